@@ -1,0 +1,37 @@
+// The process entry: binds the machine, runs the program and turns how it ended into a status.
+#include "app/entry.h"
+
+#include "game/main_program.h"
+#include "platform/font.h"
+#include "platform/services.h"
+
+namespace {
+
+struct Binding {
+  explicit Binding(platform::Machine& machine) { platform::BindMachine(&machine); }
+  ~Binding() { platform::BindMachine(nullptr); }
+  Binding(const Binding&) = delete;
+  Binding& operator=(const Binding&) = delete;
+};
+
+}  // namespace
+
+int RunEntry(platform::Machine& machine, std::ostream& err) {
+  Binding binding(machine);
+  try {
+    try {
+      RunProgram();
+    } catch (const platform::CloseRequested&) {
+      ExitSequence();
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  } catch (const FatalError& error) {
+    // A failure is not a success: the report is the machine's, the status says it failed.
+    err << '\n'
+        << platform::SjisToUtf8(error.message) << '\n'
+        << error.location << '\n'
+        << std::flush;
+    return 1;
+  }
+}

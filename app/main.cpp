@@ -1,0 +1,16 @@
+// slide: the sliding-tile puzzle in a window of its own.
+#include <iostream>
+
+#include "app/entry.h"
+#include "platform/sdl_host.h"
+
+int main() {
+  std::string error;
+  std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Open(error);
+  if (!host) {
+    std::cerr << "slide: " << error << '\n';
+    return 1;
+  }
+  platform::Machine machine(*host);
+  return RunEntry(machine, std::cerr);
+}

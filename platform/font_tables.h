@@ -1,0 +1,16 @@
+// The tables that tools/fontgen writes at build time from Unifont and code page 932.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/font.h"
+
+namespace platform::font_tables {
+
+extern const uint8_t kSingleGlyphs[256][16];
+extern const char32_t kSingleUnicode[256];
+// Indexed by DoubleByteSlot.
+extern const uint8_t kDoubleGlyphs[kLeadCount * kTrailCount][32];
+extern const char32_t kDoubleUnicode[kLeadCount * kTrailCount];
+
+}  // namespace platform::font_tables

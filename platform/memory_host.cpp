@@ -1,0 +1,55 @@
+// The test host: the program's input comes from a script and its output is kept for checking.
+#include "platform/memory_host.h"
+
+#include <thread>
+
+namespace platform {
+
+void MemoryHost::DeliverKeys(Machine& machine) {
+  while (!keys.empty() && keys.begin()->first <= polls) {
+    machine.keys.Push(keys.begin()->second);
+    keys.erase(keys.begin());
+  }
+}
+
+void MemoryHost::Pump(Machine& machine, PollKind kind) {
+  machine.activity = {};
+  if (kind == PollKind::kKeyboard) {
+    ++keyPolls;
+    DeliverKeys(machine);
+    return;
+  }
+  if (++polls > pollLimit) {
+    throw PollLimitReached("the program polled the mouse more than " + std::to_string(pollLimit) +
+                           " times");
+  }
+  if (onPoll) {
+    onPoll(*this);
+  }
+  DeliverKeys(machine);
+  PointerEvent state{};
+  if (!mouse.empty()) {
+    state = mouse[std::min(nextMouse_, mouse.size() - 1)];
+    ++nextMouse_;
+  }
+  machine.mouse.Enqueue(state);
+}
+
+void MemoryHost::Pause(Machine& machine, std::chrono::microseconds duration) {
+  static_cast<void>(machine);
+  pauses.push_back(duration);
+  if (realPauses) {
+    std::this_thread::sleep_for(duration);
+  }
+}
+
+std::vector<int> MemoryHost::DriverFunctions() const {
+  std::vector<int> functions;
+  functions.reserve(driverCalls.size());
+  for (const RegisterRecord& r : driverCalls) {
+    functions.push_back(r.ax);
+  }
+  return functions;
+}
+
+}  // namespace platform

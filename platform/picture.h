@@ -1,0 +1,25 @@
+// Pictures of the machine's screen, for debugging, documentation and the icon.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+// 8-bit RGBA, row by row from the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// The composed frame, as the window shows it at scale 1.
+Picture CaptureScreen(const Graphics& graphics, const TextLayer& text);
+
+// Writes an uncompressed PNG; false when the file cannot be written.
+bool WritePng(const Picture& picture, const std::string& path);
+
+}  // namespace platform

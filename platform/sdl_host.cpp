@@ -1,0 +1,745 @@
+// The real host: the machine's screen in an SDL2 window, its pointer, keys, clock and bell.
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The message-bus library that SDL_Init connects keeps its read buffer for the life of the process.
+// Without this word to the leak checker every run of a checked build would end as a failure, and
+// the checker's table of what it let pass would end up on standard error.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __asan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStartScale = 2;
+constexpr int kDefaultRefreshHz = 60;
+// How often a busy program gets to see new input: often enough that nobody feels it, seldom
+// enough that looking costs the shuffle nothing.
+constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
+
+constexpr int64_t kNsPerCentisecond = 10'000'000;
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+
+constexpr int kBeepHz = 2000;
+constexpr int kBeepToneMs = 60;
+// Two bells in a row must be heard as two.
+constexpr int kBeepGapMs = 30;
+constexpr int16_t kBeepAmplitude = 6000;
+// A burst of bells must not keep ringing long after the program has moved on.
+constexpr int kMaxQueuedBeeps = 3;
+
+// The main loop polls the mouse and the keyboard once each per pass, so what the program did
+// between two pumps is only part of a pass. The last four intervals cover a whole pass of every
+// loop the program has, and waiting on less would freeze a running clock.
+constexpr int kIntervalsPerPass = 4;
+constexpr uint32_t kChangedFrame = 1;
+constexpr uint32_t kReadTime = 2;
+constexpr uint32_t kActed = 4;
+// Which sources a pass polls: input waiting where the program never looks cannot change its pass
+// (an open menu reads no keys, so a key pressed meanwhile waits for the main loop).
+constexpr uint32_t kPolledMouse = 8;
+constexpr uint32_t kPolledKeys = 16;
+constexpr uint32_t kDidMask = kChangedFrame | kReadTime | kActed;
+
+constexpr int kArrowSize = 16;
+// The pointer: '#' outline, 'o' fill, '.' clear; the tip is the hot spot.
+constexpr std::array<std::string_view, kArrowSize> kArrow = {
+    "#...............", "##..............", "#o#.............", "#oo#............",
+    "#ooo#...........", "#oooo#..........", "#ooooo#.........", "#oooooo#........",
+    "#ooooooo#.......", "#oooooooo#......", "#ooooo#####.....", "#oo#oo#.........",
+    "#o#.#oo#........", "##..#oo#........", "#....#oo#.......", ".....####.......",
+};
+
+struct Layout {
+  int scale = 1;
+  int offsetX = 0;
+  int offsetY = 0;
+};
+
+// The largest whole scale that fits, centred. A window smaller than the screen shows its top left
+// corner rather than its middle: that is where the menu bar and the emblem are.
+Layout LayoutFor(int width, int height) {
+  Layout layout;
+  layout.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+  layout.offsetX = std::max(0, (width - kScreenWidth * layout.scale) / 2);
+  layout.offsetY = std::max(0, (height - kScreenHeight * layout.scale) / 2);
+  return layout;
+}
+
+int FloorDiv(int a, int b) {
+  const int q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+uint16_t ButtonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return static_cast<uint16_t>(Button::kLeft);
+    case SDL_BUTTON_RIGHT:
+      return static_cast<uint16_t>(Button::kRight);
+    case SDL_BUTTON_MIDDLE:
+      return static_cast<uint16_t>(Button::kMiddle);
+    default:
+      return 0;
+  }
+}
+
+// The keys that bring no text of their own, as the machine's keyboard codes them.
+std::string ControlKey(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_ESCAPE:
+      return "\x1B";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "\r";
+    case SDLK_BACKSPACE:
+      return "\x08";
+    case SDLK_TAB:
+      return "\t";
+    case SDLK_DELETE:
+      return "\x7F";
+    case SDLK_UP:
+      return "\x1E";
+    case SDLK_DOWN:
+      return "\x1F";
+    case SDLK_LEFT:
+      return "\x1D";
+    case SDLK_RIGHT:
+      return "\x1C";
+    default:
+      break;
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    // An extended key: a zero byte, then its scan code.
+    return std::string{'\0', static_cast<char>(0x3B + (key.sym - SDLK_F1))};
+  }
+  // Alt with Ctrl is how some keyboards type their third letter on a key; that comes as text.
+  if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0 && key.sym >= SDLK_a &&
+      key.sym <= SDLK_z) {
+    return std::string(1, static_cast<char>(1 + (key.sym - SDLK_a)));
+  }
+  return {};
+}
+
+// Local time of day in nanoseconds since midnight.
+int64_t TimeOfDayNs() {
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) {
+    // Only a bad clock id or buffer can fail here; should it happen, the clock stands at midnight.
+    return 0;
+  }
+  tm local{};
+  int64_t seconds = 0;
+  if (localtime_r(&now.tv_sec, &local) != nullptr) {
+    seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  } else {
+    // A time the calendar cannot hold: the day's seconds in universal time are still a clock.
+    seconds = now.tv_sec % kSecondsPerDay;
+  }
+  return seconds * kNsPerSecond + now.tv_nsec;
+}
+
+// Whole milliseconds, rounded up so that a wait never ends just short of its moment and spins.
+int WaitMs(Clock::duration d) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(d).count();
+  return static_cast<int>(std::clamp<int64_t>(ms, 1, 1'000'000));
+}
+
+// The sound libraries report a missing device on standard error by themselves. A missing device is
+// no error for a bell, so their reports go nowhere while one is looked for.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) {
+      return;
+    }
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && dup2(null, STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+    close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
+struct SdlHost::State {
+  ~State();
+
+  void Warn(std::string_view what);
+  void ReadRefresh();
+  void UpdateLayout();
+  void UpdateCursor();
+  void OpenAudio();
+
+  void NoteInterval(Machine& machine, PollKind kind);
+  bool FramePending(const Machine& machine) const;
+  void PresentIfDue(Machine& machine, Clock::time_point now);
+  void Present(Machine& machine, Clock::time_point now);
+  bool DrawInto(SDL_Surface* target, const uint8_t* frame);
+
+  void HandleEvent(Machine& machine, const SDL_Event& event);
+  void HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event);
+  void QueuePointer(Machine& machine, int windowX, int windowY);
+  void SetCapture(bool on);
+  void DrainEvents(Machine& machine);
+  void WaitForEvents(Machine& machine, std::optional<Clock::time_point> until);
+
+  SDL_Window* window = nullptr;
+  Layout layout;
+  bool minimised = false;
+  bool warned = false;
+
+  // Presenting.
+  std::array<uint8_t, kScreenWidth * kScreenHeight> frame{};
+  std::array<uint32_t, kPaletteSize> mapped{};
+  uint32_t bar = 0;
+  uint32_t mappedFormat = SDL_PIXELFORMAT_UNKNOWN;
+  // Only for a window whose pixels are not 32 bits wide: drawn in 32 bits, then converted.
+  SDL_Surface* canvas = nullptr;
+  bool presentedOnce = false;
+  bool repaint = false;
+  uint64_t presentedVersion = 0;
+  Clock::time_point lastPresent;
+  Clock::duration refresh = std::chrono::nanoseconds(kNsPerSecond / kDefaultRefreshHz);
+
+  // Pointer and keys.
+  SDL_Cursor* cursor = nullptr;
+  int cursorScale = 0;
+  uint16_t buttons = 0;
+  bool captured = false;
+  int pointerX = kScreenWidth / 2;
+  int pointerY = kScreenHeight / 2;
+  Clock::time_point lastEventCheck;
+
+  // Idle: one byte of kChangedFrame ... kPolledKeys per interval, the newest lowest.
+  uint32_t recent = kActed;
+  uint64_t seenVersion = 0;
+  int32_t lastReadCentiseconds = -1;
+
+  // The bell: opened after the first frame, since start-up is timed to that frame.
+  enum class Audio { kNotYet, kOpen, kSilent };
+  Audio audio = Audio::kNotYet;
+  SDL_AudioDeviceID device = 0;
+  std::vector<int16_t> beep;
+};
+
+SdlHost::State::~State() {
+  if (cursor != nullptr) {
+    SDL_FreeCursor(cursor);
+  }
+  if (device != 0) {
+    SDL_CloseAudioDevice(device);
+  }
+  if (canvas != nullptr) {
+    SDL_FreeSurface(canvas);
+  }
+  if (window != nullptr) {
+    SDL_DestroyWindow(window);
+  }
+  SDL_Quit();
+}
+
+// The pointer's looks and the odd lost frame do not stop the game; one line tells the player why
+// something looks wrong, and the rest of the run stays quiet.
+void SdlHost::State::Warn(std::string_view what) {
+  if (!warned) {
+    warned = true;
+    std::cerr << "slide: " << what << " (" << SDL_GetError() << ")\n";
+  }
+}
+
+void SdlHost::State::ReadRefresh() {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_DisplayMode mode{};
+  int hz = kDefaultRefreshHz;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  refresh = std::chrono::nanoseconds(kNsPerSecond / hz);
+}
+
+void SdlHost::State::UpdateLayout() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  layout = LayoutFor(width, height);
+  UpdateCursor();
+}
+
+void SdlHost::State::UpdateCursor() {
+  if (layout.scale == cursorScale) {
+    return;
+  }
+  const int size = kArrowSize * layout.scale;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  if (image == nullptr) {
+    Warn("cannot make the pointer");
+    return;
+  }
+  const uint32_t clear = SDL_MapRGBA(image->format, 0, 0, 0, 0);
+  const uint32_t outline = SDL_MapRGBA(image->format, 0, 0, 0, 255);
+  const uint32_t fill = SDL_MapRGBA(image->format, 255, 255, 255, 255);
+  auto* pixels = static_cast<uint8_t*>(image->pixels);
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + y * image->pitch);
+    for (int x = 0; x < size; ++x) {
+      const char c = kArrow[y / layout.scale][x / layout.scale];
+      row[x] = c == '#' ? outline : c == 'o' ? fill : clear;
+    }
+  }
+  SDL_Cursor* made = SDL_CreateColorCursor(image, 0, 0);
+  SDL_FreeSurface(image);
+  if (made == nullptr) {
+    Warn("cannot make the pointer");
+    return;
+  }
+  SDL_SetCursor(made);
+  if (cursor != nullptr) {
+    SDL_FreeCursor(cursor);
+  }
+  cursor = made;
+  cursorScale = layout.scale;
+}
+
+// No sound device is no error: the bell stays silent for the rest of the run.
+void SdlHost::State::OpenAudio() {
+  audio = Audio::kSilent;
+  const QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  SDL_AudioSpec got{};
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  const int tone = got.freq * kBeepToneMs / 1000;
+  beep.assign(static_cast<size_t>(tone + got.freq * kBeepGapMs / 1000), 0);
+  for (int i = 0; i < tone; ++i) {
+    // Which half of its period the sample falls in, counted in whole samples to stay exact.
+    const bool high = (static_cast<int64_t>(i) * 2 * kBeepHz / got.freq) % 2 == 0;
+    beep[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
+  }
+  SDL_PauseAudioDevice(device, 0);
+  audio = Audio::kOpen;
+}
+
+void SdlHost::State::NoteInterval(Machine& machine, PollKind kind) {
+  uint32_t did = kind == PollKind::kMouse ? kPolledMouse : kPolledKeys;
+  const uint64_t version = machine.FrameVersion();
+  if (version != seenVersion) {
+    did |= kChangedFrame;
+    seenVersion = version;
+  }
+  const Activity& a = machine.activity;
+  if (a.readTime) {
+    did |= kReadTime;
+  }
+  if (a.beeped || a.drewRandom || a.paused || a.gotInput) {
+    did |= kActed;
+  }
+  recent = (recent << 8) | did;
+  machine.activity = {};
+}
+
+bool SdlHost::State::FramePending(const Machine& machine) const {
+  return !minimised && (!presentedOnce || repaint || machine.FrameVersion() != presentedVersion);
+}
+
+void SdlHost::State::PresentIfDue(Machine& machine, Clock::time_point now) {
+  if (FramePending(machine) && (!presentedOnce || now - lastPresent >= refresh)) {
+    Present(machine, now);
+  }
+}
+
+bool SdlHost::State::DrawInto(SDL_Surface* target, const uint8_t* source) {
+  if (target->format->format != mappedFormat) {
+    for (int i = 0; i < kPaletteSize; ++i) {
+      const uint32_t rgb = kPaletteRgb[i];
+      mapped[i] = SDL_MapRGB(target->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    bar = SDL_MapRGB(target->format, 0, 0, 0);
+    mappedFormat = target->format->format;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return false;
+  }
+  const Layout at = LayoutFor(target->w, target->h);
+  const int width = target->w;
+  const int height = target->h;
+  // Only a window smaller than the screen clips, and then from the right and the bottom.
+  const int shownWidth = std::min(kScreenWidth * at.scale, width - at.offsetX);
+  const int fullColumns = shownWidth / at.scale;
+  const int partColumn = shownWidth % at.scale;
+  auto* pixels = static_cast<uint8_t*>(target->pixels);
+  auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + y * target->pitch); };
+  int y = 0;
+  for (; y < std::min(at.offsetY, height); ++y) {
+    std::fill_n(rowAt(y), width, bar);
+  }
+  for (int sy = 0; sy < kScreenHeight && y < height; ++sy) {
+    uint32_t* row = rowAt(y);
+    std::fill_n(row, at.offsetX, bar);
+    uint32_t* out = row + at.offsetX;
+    const uint8_t* in = source + sy * kScreenWidth;
+    for (int sx = 0; sx < fullColumns; ++sx) {
+      out = std::fill_n(out, at.scale, mapped[in[sx]]);
+    }
+    if (partColumn > 0) {
+      out = std::fill_n(out, partColumn, mapped[in[fullColumns]]);
+    }
+    std::fill(out, row + width, bar);
+    for (int r = 1; r < at.scale && y + r < height; ++r) {
+      std::memcpy(rowAt(y + r), row, static_cast<size_t>(width) * sizeof(uint32_t));
+    }
+    y += at.scale;
+  }
+  for (; y < height; ++y) {
+    std::fill_n(rowAt(y), width, bar);
+  }
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
+  }
+  return true;
+}
+
+void SdlHost::State::Present(Machine& machine, Clock::time_point now) {
+  // Whatever happens below, the next try waits its refresh: a failing window must not eat the CPU.
+  lastPresent = now;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) {
+    Warn("cannot draw in the window");
+    return;
+  }
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    if (canvas == nullptr || canvas->w != surface->w || canvas->h != surface->h) {
+      if (canvas != nullptr) {
+        SDL_FreeSurface(canvas);
+      }
+      canvas =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (canvas == nullptr) {
+        Warn("cannot draw in the window");
+        return;
+      }
+    }
+    target = canvas;
+  }
+  ComposeFrame(machine.graphics, machine.text, frame.data());
+  if (!DrawInto(target, frame.data()) ||
+      (target != surface && SDL_BlitSurface(target, nullptr, surface, nullptr) != 0) ||
+      SDL_UpdateWindowSurface(window) != 0) {
+    Warn("cannot draw in the window");
+    return;
+  }
+  presentedVersion = machine.FrameVersion();
+  repaint = false;
+  if (!presentedOnce) {
+    presentedOnce = true;
+    if (audio == Audio::kNotYet) {
+      OpenAudio();
+    }
+  }
+}
+
+void SdlHost::State::QueuePointer(Machine& machine, int windowX, int windowY) {
+  // Outside the window during a drag this lies off the screen; the driver clamps it.
+  pointerX = FloorDiv(windowX - layout.offsetX, layout.scale);
+  pointerY = FloorDiv(windowY - layout.offsetY, layout.scale);
+  machine.mouse.Enqueue({pointerX, pointerY, buttons});
+}
+
+// SDL captures a drag by itself; asking as well keeps the drag when that is switched off. A refused
+// capture is no loss, so only a granted one is given back.
+void SdlHost::State::SetCapture(bool on) {
+  if (on && !captured) {
+    captured = SDL_CaptureMouse(SDL_TRUE) == 0;
+  } else if (!on && captured) {
+    captured = SDL_CaptureMouse(SDL_FALSE) != 0;
+  }
+}
+
+void SdlHost::State::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateLayout();
+      repaint = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised = false;
+      repaint = true;
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      ReadRefresh();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The release may never come to us; the program must not think a button is stuck.
+      if (buttons != 0) {
+        buttons = 0;
+        machine.mouse.Enqueue({pointerX, pointerY, 0});
+        SetCapture(false);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::State::HandleEvent(Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw CloseRequested{};
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(machine, event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      QueuePointer(machine, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint16_t bit = ButtonBit(event.button.button);
+      if (bit == 0) {
+        break;
+      }
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons |= bit;
+      } else {
+        buttons &= static_cast<uint16_t>(~bit);
+      }
+      QueuePointer(machine, event.button.x, event.button.y);
+      SetCapture(buttons != 0);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      std::string key = ControlKey(event.key.keysym);
+      if (!key.empty()) {
+        machine.keys.Push(std::move(key));
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      // One key per character: an ASCII byte as the machine has it, anything else as its bytes.
+      const std::string_view text = event.text.text;
+      for (size_t i = 0; i < text.size();) {
+        size_t end = i + 1;
+        if (static_cast<uint8_t>(text[i]) >= 0x80) {
+          while (end < text.size() && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+          }
+        }
+        machine.keys.Push(std::string(text.substr(i, end - i)));
+        i = end;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlHost::State::DrainEvents(Machine& machine) {
+  lastEventCheck = Clock::now();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    HandleEvent(machine, event);
+  }
+}
+
+void SdlHost::State::WaitForEvents(Machine& machine, std::optional<Clock::time_point> until) {
+  SDL_Event event;
+  int got = 0;
+  if (until) {
+    got = SDL_WaitEventTimeout(&event, WaitMs(*until - Clock::now()));
+  } else {
+    got = SDL_WaitEvent(&event);
+    if (got == 0) {
+      // The wait itself failed; a short sleep keeps a broken event queue from spinning the CPU.
+      SDL_Delay(1);
+    }
+  }
+  if (got != 0) {
+    HandleEvent(machine, event);
+  }
+  DrainEvents(machine);
+}
+
+SdlHost::SdlHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlHost::~SdlHost() = default;
+
+std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
+  // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
+  // user's own setting of this hint in the environment wins, which is why the result goes unread.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: no display (") + SDL_GetError() + ")";
+    SDL_Quit();
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  state->window = SDL_CreateWindow("SLIDE", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   kScreenWidth * kStartScale, kScreenHeight * kStartScale,
+                                   SDL_WINDOW_RESIZABLE);
+  if (state->window == nullptr) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  if (SDL_GetWindowSurface(state->window) == nullptr) {
+    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  state->ReadRefresh();
+  state->UpdateLayout();
+  // The driver starts with its pointer hidden.
+  if (SDL_ShowCursor(SDL_DISABLE) < 0) {
+    state->Warn("cannot hide the pointer");
+  }
+  SDL_StartTextInput();
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(state)));
+}
+
+void SdlHost::Pump(Machine& machine, PollKind kind) {
+  State& s = *state_;
+  s.NoteInterval(machine, kind);
+  const Clock::time_point now = Clock::now();
+  s.PresentIfDue(machine, now);
+
+  const uint32_t pass = (s.recent | s.recent >> 8 | s.recent >> 16 | s.recent >> 24) & 0xFF;
+  const auto inputWaiting = [&] {
+    return ((pass & kPolledMouse) != 0 && machine.mouse.HasPending()) ||
+           ((pass & kPolledKeys) != 0 && machine.keys.Size() != 0);
+  };
+  const uint32_t did = pass & kDidMask;
+  std::optional<Clock::time_point> until;
+  bool mayWait = !inputWaiting() && (did == 0 || did == kReadTime);
+  if (mayWait && did == kReadTime) {
+    // The pass reads the clock and nothing else: it can change only when the clock shows a new
+    // hundredth.
+    const int64_t ns = TimeOfDayNs();
+    mayWait = ns / kNsPerCentisecond == s.lastReadCentiseconds;
+    until = now + std::chrono::nanoseconds((s.lastReadCentiseconds + 1) * kNsPerCentisecond - ns);
+  }
+  if (!mayWait) {
+    if (now - s.lastEventCheck >= kEventCheckInterval) {
+      s.DrainEvents(machine);
+    }
+    return;
+  }
+  s.DrainEvents(machine);
+  if (inputWaiting()) {
+    return;
+  }
+  if (s.FramePending(machine)) {
+    const Clock::time_point due = s.lastPresent + s.refresh;
+    until = until ? std::min(*until, due) : due;
+  }
+  s.WaitForEvents(machine, until);
+}
+
+int32_t SdlHost::CentisecondsSinceMidnight() {
+  state_->lastReadCentiseconds = static_cast<int32_t>(TimeOfDayNs() / kNsPerCentisecond);
+  return state_->lastReadCentiseconds;
+}
+
+void SdlHost::Beep() {
+  State& s = *state_;
+  if (s.audio == State::Audio::kNotYet) {
+    s.OpenAudio();
+  }
+  if (s.audio != State::Audio::kOpen) {
+    return;
+  }
+  const auto bytes = static_cast<uint32_t>(s.beep.size() * sizeof(int16_t));
+  if (SDL_GetQueuedAudioSize(s.device) > kMaxQueuedBeeps * bytes) {
+    return;
+  }
+  if (SDL_QueueAudio(s.device, s.beep.data(), bytes) != 0) {
+    // A device that refuses sound now will not take it later either.
+    s.audio = State::Audio::kSilent;
+  }
+}
+
+void SdlHost::Pause(Machine& machine, std::chrono::microseconds duration) {
+  State& s = *state_;
+  const Clock::time_point deadline = Clock::now() + duration;
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    // The move just made must be on the screen while the program waits, not after.
+    s.PresentIfDue(machine, now);
+    if (now >= deadline) {
+      return;
+    }
+    Clock::time_point until = deadline;
+    if (s.FramePending(machine)) {
+      until = std::min(until, s.lastPresent + s.refresh);
+    }
+    s.WaitForEvents(machine, until);
+  }
+}
+
+void SdlHost::PointerVisibilityChanged(bool visible) {
+  if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0) {
+    state_->Warn(visible ? "cannot show the pointer" : "cannot hide the pointer");
+  }
+}
+
+void SdlHost::PointerPlaced(int x, int y) {
+  const State& s = *state_;
+  // The middle of the screen pixel, so that the motion this causes maps back to the same pixel.
+  SDL_WarpMouseInWindow(s.window, s.layout.offsetX + x * s.layout.scale + s.layout.scale / 2,
+                        s.layout.offsetY + y * s.layout.scale + s.layout.scale / 2);
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// The real host: an SDL2 window, its pointer and keyboard, the clock of this computer and a beeper.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace platform {
+
+class SdlHost : public Host {
+ public:
+  // Opens the window; returns nullptr and sets `error` to one line when there is no display.
+  static std::unique_ptr<SdlHost> Open(std::string& error);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void Pump(Machine& machine, PollKind kind) override;
+  int32_t CentisecondsSinceMidnight() override;
+  void Beep() override;
+  void Pause(Machine& machine, std::chrono::microseconds duration) override;
+  void PointerVisibilityChanged(bool visible) override;
+  void PointerPlaced(int x, int y) override;
+
+ private:
+  struct State;
+  explicit SdlHost(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+// slide_nodriver: the program's entry on a machine with no mouse driver installed.
+#include <iostream>
+
+#include "app/entry.h"
+#include "platform/memory_host.h"
+
+int main() {
+  platform::MemoryHost host;
+  platform::Machine machine(host, {.mouseDriverInstalled = false});
+  return RunEntry(machine, std::cerr);
+}
