@@ -12,6 +12,7 @@
 
 namespace {
 
+using scenario::ArmedGame;
 using scenario::CellX;
 using scenario::CellY;
 using scenario::kBlank;
@@ -263,13 +264,6 @@ TEST(Shuffle, AHeldTileSlidesAtTheNextRefusedDraw) {
   }
   run.Play(m.Quit());
   EXPECT_GT(slides, 0);
-}
-
-// Polls 1 to 3: "⑮" slid right, then a shuffle that a key waiting at poll 3 stops before it moves:
-// a game armed on a board one slide from solved.
-Mouse ArmedGame(Session& run) {
-  run.host.keys.insert({3, "x"});
-  return Mouse().Click(CellX(3), CellY(4)).Hold(kLeftBoxX, kBoxY);
 }
 
 TEST(Clock, APressInTheZoneStartsItOnceWithABeep) {

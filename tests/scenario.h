@@ -110,4 +110,11 @@ struct Session {
   int Beeps() const { return static_cast<int>(host.beeps.size()); }
 };
 
+// Polls 1 to 3: "⑮" slid right, then a shuffle that a key waiting at poll 3 stops before it moves:
+// a game armed on a board one slide from solved.
+inline Mouse ArmedGame(Session& run) {
+  run.host.keys.insert({3, "x"});
+  return Mouse().Click(CellX(3), CellY(4)).Hold(kLeftBoxX, kBoxY);
+}
+
 }  // namespace scenario
