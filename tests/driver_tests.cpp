@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct Visibility {
   const char* calls;  // R reset, S show, H hide
   bool visible;
 };
+
+std::ostream& operator<<(std::ostream& os, const Visibility& v) {
+  return os << v.calls;
+}
 
 class VisibilityTest : public DriverTest, public testing::WithParamInterface<Visibility> {};
 
@@ -133,12 +138,21 @@ TEST_F(DriverTest, StatusKeepsThePointerInsideTheLimits) {
     host.mouse = {event};
     EXPECT_EQ(Status(), expected) << event.x << "," << event.y;
   }
+  // The right button went down outside the limits: it is recorded where the pointer stood.
+  const RegisterRecord press = Call(5, 1);
+  EXPECT_EQ(press.bx, 1);
+  EXPECT_EQ(press.cx, 300);
+  EXPECT_EQ(press.dx, 50);
 }
 
 struct Placement {
   int x, y;
   int expectedX, expectedY;
 };
+
+std::ostream& operator<<(std::ostream& os, const Placement& v) {
+  return os << "(" << v.x << ", " << v.y << ")";
+}
 
 class PlacementTest : public DriverTest, public testing::WithParamInterface<Placement> {};
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,8 @@ constexpr int kAllPixels = kScreenWidth * kScreenHeight;
 constexpr const char* kCircled1 = "\x87\x40";
 constexpr const char* kCircled2 = "\x87\x41";
 constexpr const char* kWideSpace = "\x81\x40";
+// A byte that opens a double-byte character, for texts where no valid second byte follows it.
+constexpr const char* kLeadByte = "\x87";
 
 std::vector<Pixel> PixelsOf(const Graphics& g, uint8_t colour) {
   std::vector<Pixel> found;
@@ -94,6 +97,10 @@ struct Line {
   int x1, y1, x2, y2;
 };
 
+std::ostream& operator<<(std::ostream& os, const Line& c) {
+  return os << c.what;
+}
+
 class LineOctantTest : public testing::TestWithParam<Line> {
  protected:
   Graphics g;
@@ -131,6 +138,10 @@ struct ClippedLine {
   int x1, y1, x2, y2;
   int visible;
 };
+
+std::ostream& operator<<(std::ostream& os, const ClippedLine& c) {
+  return os << c.what;
+}
 
 class LineClipTest : public testing::TestWithParam<ClippedLine> {
  protected:
@@ -214,6 +225,10 @@ struct FilledBox {
   bool empty;
   Rect covered;
 };
+
+std::ostream& operator<<(std::ostream& os, const FilledBox& c) {
+  return os << c.what;
+}
 
 class FillBoxTest : public testing::TestWithParam<FilledBox> {
  protected:
@@ -379,21 +394,23 @@ TEST_F(FloodFillTest, RandomMazeMatchesAFourNeighbourSearch) {
       g.SetPixel(x, y, r < 35 ? 5 : r < 70 ? 0 : r < 85 ? 3 : 9);
     }
   }
+  const std::array seeds{Pixel{320, 200}, Pixel{5, 7}, Pixel{600, 390}, Pixel{100, 300}};
+  for (const auto& [x, y] : seeds) {
+    g.SetPixel(x, y, 0);
+  }
   std::vector<uint8_t> expected(g.Data(), g.Data() + kAllPixels);
 
   // when several regions are filled one after another,
-  for (const Pixel& seed : {Pixel{320, 200}, Pixel{5, 7}, Pixel{600, 390}, Pixel{100, 300}}) {
-    if (g.At(seed.first, seed.second) == 5) {
-      continue;
-    }
-    g.FloodFill(seed.first, seed.second, 5);
-    expected = ReferenceFill(std::move(expected), seed.first, seed.second, 5);
+  for (const auto& [x, y] : seeds) {
+    g.FloodFill(x, y, 5);
+    expected = ReferenceFill(std::move(expected), x, y, 5);
 
     // then each time exactly the reachable pixels took the colour.
     const std::vector<uint8_t> actual(g.Data(), g.Data() + kAllPixels);
-    EXPECT_EQ(std::mismatch(actual.begin(), actual.end(), expected.begin()).first - actual.begin(),
-              kAllPixels)
-        << "from " << seed.first << "," << seed.second;
+    const auto wrong = std::mismatch(actual.begin(), actual.end(), expected.begin()).first;
+    const auto at = wrong - actual.begin();
+    EXPECT_TRUE(wrong == actual.end()) << "filled from " << x << "," << y << ", first wrong pixel "
+                                       << at % kScreenWidth << "," << at / kScreenWidth;
   }
 }
 
@@ -443,6 +460,10 @@ struct Overwrite {
   std::string kinds;
 };
 
+std::ostream& operator<<(std::ostream& os, const Overwrite& c) {
+  return os << c.what;
+}
+
 class OverwriteTest : public testing::TestWithParam<Overwrite> {
  protected:
   TextLayer t;
@@ -471,11 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
         Overwrite{"double_byte_straddling_two", 9, std::string(kCircled1) + kCircled1, 10,
                   kCircled2, std::string("  ") + kCircled2 + "  ", "..LT.."},
         Overwrite{"lead_byte_without_a_trail_is_one_cell", 8, "ABCDEF", 10,
-                  "\x87"
-                  "1",
-                  "AB\x87"
-                  "1EF",
-                  "......"}),
+                  std::string(kLeadByte) + "1", std::string("AB") + kLeadByte + "1EF", "......"}),
     [](const testing::TestParamInfo<Overwrite>& info) { return std::string(info.param.what); });
 
 TEST(TextLayer, EitherHalfOfADoubleByteCharacterReadsAsTheWholeCharacter) {
@@ -508,6 +525,10 @@ struct EdgeWrite {
   int readColumn;
   std::string expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const EdgeWrite& c) {
+  return os << c.what;
+}
 
 class EdgeWriteTest : public testing::TestWithParam<EdgeWrite> {
  protected:
@@ -872,6 +893,10 @@ struct Conversion {
   std::string utf8;
 };
 
+std::ostream& operator<<(std::ostream& os, const Conversion& c) {
+  return os << c.what;
+}
+
 class SjisToUtf8Test : public testing::TestWithParam<Conversion> {};
 
 TEST_P(SjisToUtf8Test, Converts) {
@@ -880,17 +905,13 @@ TEST_P(SjisToUtf8Test, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Font, SjisToUtf8Test,
-    testing::Values(Conversion{"empty", "", ""},
-                    Conversion{"mixed_widths", std::string("A\xB1") + kCircled1 + kWideSpace + "z",
-                               "A\xEF\xBD\xB1\xE2\x91\xA0\xE3\x80\x80z"},
-                    Conversion{"hiragana_and_kanji", "\x82\xA0\x88\x9F",
-                               "\xE3\x81\x82\xE4\xBA\x9C"},
-                    Conversion{"lone_lead_byte_at_the_end", "AB\x87", "AB\xEF\xBF\xBD"},
-                    Conversion{"lead_byte_before_a_non_trail_byte",
-                               "\x87"
-                               "1",
-                               "\xEF\xBF\xBD"
-                               "1"}),
+    testing::Values(
+        Conversion{"empty", "", ""},
+        Conversion{"mixed_widths", std::string("A\xB1") + kCircled1 + kWideSpace + "z",
+                   "A\uFF71\u2460\u3000z"},
+        Conversion{"hiragana_and_kanji", "\x82\xA0\x88\x9F", "\u3042\u4E9C"},
+        Conversion{"lone_lead_byte_at_the_end", std::string("AB") + kLeadByte, "AB\uFFFD"},
+        Conversion{"lead_byte_before_a_non_trail_byte", std::string(kLeadByte) + "1", "\uFFFD1"}),
     [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.what); });
 
 // --- Pictures
