@@ -16,7 +16,16 @@
 
 #include "platform/machine.h"
 
+// GCC and Clang say in different ways that the address checker is built in.
 #if defined(__SANITIZE_ADDRESS__)
+#define SLIDE_LEAK_CHECKED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLIDE_LEAK_CHECKED
+#endif
+#endif
+
+#if defined(SLIDE_LEAK_CHECKED)
 // The message-bus library that SDL_Init connects keeps its read buffer for the life of the process.
 // Without this word to the leak checker every run of a checked build would end as a failure, and
 // the checker's table of what it let pass would end up on standard error.
@@ -56,6 +65,7 @@ constexpr int kMaxQueuedBeeps = 3;
 // between two pumps is only part of a pass. The last four intervals cover a whole pass of every
 // loop the program has, and waiting on less would freeze a running clock.
 constexpr int kIntervalsPerPass = 4;
+static_assert(kIntervalsPerPass * 8 <= 32, "one byte per interval must fit the record");
 constexpr uint32_t kChangedFrame = 1;
 constexpr uint32_t kReadTime = 2;
 constexpr uint32_t kActed = 4;
@@ -169,8 +179,9 @@ int WaitMs(Clock::duration d) {
   return static_cast<int>(std::clamp<int64_t>(ms, 1, 1'000'000));
 }
 
-// The sound libraries report a missing device on standard error by themselves. A missing device is
-// no error for a bell, so their reports go nowhere while one is looked for.
+// The sound and display libraries report a missing device on standard error by themselves. A
+// missing sound device is no error for a bell, and a missing display gets one line of our own, so
+// their reports go nowhere while a device is looked for.
 class QuietStandardError {
  public:
   QuietStandardError() {
@@ -198,6 +209,23 @@ class QuietStandardError {
   int saved_ = -1;
 };
 
+// SDL's own list of drivers without those that draw nowhere: with no display the program must say
+// so and end, not play on where nobody can see it. A driver the user names is used as named.
+std::string ScreenDrivers() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+      continue;
+    }
+    if (!drivers.empty()) {
+      drivers += ',';
+    }
+    drivers += name;
+  }
+  return drivers;
+}
+
 }  // namespace
 
 struct SdlHost::State {
@@ -210,10 +238,11 @@ struct SdlHost::State {
   void OpenAudio();
 
   void NoteInterval(Machine& machine, PollKind kind);
+  uint32_t LastPass() const;
   bool FramePending(const Machine& machine) const;
   void PresentIfDue(Machine& machine, Clock::time_point now);
   void Present(Machine& machine, Clock::time_point now);
-  bool DrawInto(SDL_Surface* target, const uint8_t* frame);
+  bool DrawInto(SDL_Surface* target, const uint8_t* source);
 
   void HandleEvent(Machine& machine, const SDL_Event& event);
   void HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event);
@@ -249,7 +278,8 @@ struct SdlHost::State {
   int pointerY = kScreenHeight / 2;
   Clock::time_point lastEventCheck;
 
-  // Idle: one byte of kChangedFrame ... kPolledKeys per interval, the newest lowest.
+  // Idle: one byte of kChangedFrame ... kPolledKeys per interval, the newest lowest. Until a whole
+  // pass has been seen the program counts as busy.
   uint32_t recent = kActed;
   uint64_t seenVersion = 0;
   int32_t lastReadCentiseconds = -1;
@@ -384,6 +414,14 @@ void SdlHost::State::NoteInterval(Machine& machine, PollKind kind) {
   }
   recent = (recent << 8) | did;
   machine.activity = {};
+}
+
+uint32_t SdlHost::State::LastPass() const {
+  uint32_t pass = 0;
+  for (int i = 0; i < kIntervalsPerPass; ++i) {
+    pass |= recent >> (8 * i);
+  }
+  return pass & 0xFF;
 }
 
 bool SdlHost::State::FramePending(const Machine& machine) const {
@@ -623,7 +661,17 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
   // user's own setting of this hint in the environment wins, which is why the result goes unread.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
+  }
+  int started = 0;
+  {
+    // The display libraries that find no display say so on standard error; the player is told
+    // once, below, in a line of our own.
+    const QuietStandardError quiet;
+    started = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     error = std::string("cannot open a window: no display (") + SDL_GetError() + ")";
     SDL_Quit();
     return nullptr;
@@ -656,7 +704,7 @@ void SdlHost::Pump(Machine& machine, PollKind kind) {
   const Clock::time_point now = Clock::now();
   s.PresentIfDue(machine, now);
 
-  const uint32_t pass = (s.recent | s.recent >> 8 | s.recent >> 16 | s.recent >> 24) & 0xFF;
+  const uint32_t pass = s.LastPass();
   const auto inputWaiting = [&] {
     return ((pass & kPolledMouse) != 0 && machine.mouse.HasPending()) ||
            ((pass & kPolledKeys) != 0 && machine.keys.Size() != 0);
