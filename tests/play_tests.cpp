@@ -24,18 +24,7 @@ using scenario::Session;
 using scenario::Tile;
 
 // The pointer grid on its own: PollPointer on a bare machine with a scripted driver.
-class Grid : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::BindMachine(&machine);
-    game = GameState{};
-    ResetMouseModule();
-  }
-  void TearDown() override { platform::BindMachine(nullptr); }
-
-  platform::MemoryHost host;
-  platform::Machine machine{host};
-};
+class Grid : public scenario::BareMachine {};
 
 TEST_F(Grid, CellsFollowTheFloorOfTheSixteenPixelGrid) {
   struct Case {

@@ -1,6 +1,8 @@
 // Scenario harness: the whole program on the memory host, driven by a scripted mouse and keys.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "game/builtin_data.h"
 #include "game/game_state.h"
+#include "mouse/mouse.h"
 #include "platform/memory_host.h"
 
 namespace scenario {
@@ -108,6 +112,22 @@ struct Session {
 
   const Snapshot& At(int poll) const { return snaps.at(poll); }
   int Beeps() const { return static_cast<int>(host.beeps.size()); }
+};
+
+// A machine of the test's own, bound for calling the program's operations one at a time, with the
+// program's state as it is before start-up.
+class BareMachine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::BindMachine(&machine);
+    game = GameState{};
+    ResetMouseModule();
+    RestoreData();
+  }
+  void TearDown() override { platform::BindMachine(nullptr); }
+
+  platform::MemoryHost host;
+  platform::Machine machine{host};
 };
 
 // Polls 1 to 3: "⑮" slid right, then a shuffle that a key waiting at poll 3 stops before it moves:

@@ -195,18 +195,7 @@ TEST(StartScreen, FrameShowsGlyphsOverTheWindow) {
 }
 
 // The drawing operations on a bare machine, without the rest of the program.
-class Drawing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::BindMachine(&machine);
-    game = GameState{};
-    RestoreData();
-  }
-  void TearDown() override { platform::BindMachine(nullptr); }
-
-  platform::MemoryHost host;
-  platform::Machine machine{host};
-};
+class Drawing : public scenario::BareMachine {};
 
 TEST_F(Drawing, LoopCountersAreLeftAsTheLaterStepsExpect) {
   LoadTileLabels();
