@@ -1,0 +1,528 @@
+# Sourced by every journey. Brings up a private X display, starts the game on it, and gives the
+# journey a player's hands (the real pointer and keyboard, through XTEST) and eyes (screenshots,
+# read back as the emulated 640x400 screen the window shows).
+#
+# A journey runs as: bash JOURNEY.sh SLIDE CLOSE_WINDOW ARTIFACT_DIR [CASE]
+# Coordinates given to the functions below are the emulated screen's pixels.
+# Screenshots are kept in ARTIFACT_DIR when the journey fails, or always with E2E_KEEP=1.
+
+set -eEuo pipefail
+shopt -s inherit_errexit
+
+E2E_SLIDE=${1:?the slide binary}
+E2E_CLOSE_WINDOW=${2:?the close_window helper}
+E2E_ART=${3:?the artifact folder}
+# shellcheck disable=SC2034 # read by the journeys that take a case
+E2E_CASE=${4:-}
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+E2E_SCREEN_W=640
+E2E_SCREEN_H=400
+# The board's sixteen cells as drawn: x 272..335, y 160..223.
+E2E_BOARD_X=272
+E2E_BOARD_Y=160
+
+E2E_XVFB_PID=""
+E2E_SLIDE_PID=""
+E2E_WIN=""
+E2E_SHOT_COUNT=0
+
+trap 'echo "e2e: command failed (status $?) at ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND" >&2' ERR
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+e2e_note() {
+  echo "e2e: $*"
+}
+
+# Debian names ImageMagick 6's programs with a suffix as well; the plain name may be a wrapper.
+e2e_tool() {
+  local name
+  for name in "$@"; do
+    if command -v "$name" >/dev/null 2>&1; then
+      command -v "$name"
+      return 0
+    fi
+  done
+  echo "e2e: none of [$*] is installed (Debian packages: xvfb xdotool imagemagick x11-utils)" >&2
+  return 1
+}
+
+E2E_CONVERT=$(e2e_tool convert-im6.q16 convert)
+E2E_IMPORT=$(e2e_tool import-im6.q16 import)
+for e2e_t in Xvfb xdotool xwininfo xdpyinfo; do
+  e2e_tool "$e2e_t" >/dev/null
+done
+unset e2e_t
+
+rm -rf "$E2E_ART"
+mkdir -p "$E2E_ART"
+E2E_TMP=$(mktemp -d)
+
+# Reaps a child within a time limit: TERM first, KILL if it will not go.
+e2e_stop() {
+  local pid=$1 i
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  for i in $(seq 50); do
+    e2e_running "$pid" || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+  local status=$?
+  trap - ERR
+  set +e
+  if [[ -n $E2E_SLIDE_PID ]]; then
+    e2e_stop "$E2E_SLIDE_PID"
+  fi
+  if [[ -n $E2E_XVFB_PID ]]; then
+    e2e_stop "$E2E_XVFB_PID"
+  fi
+  rm -rf "$E2E_TMP"
+  if [[ $status -eq 0 && -z ${E2E_KEEP:-} ]]; then
+    rm -rf "$E2E_ART"
+  else
+    echo "e2e: screenshots and logs of this run are in $E2E_ART" >&2
+  fi
+  exit "$status"
+}
+trap e2e_cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# True while the process lives and is not yet a zombie waiting to be reaped.
+e2e_running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+  [[ -n $state && $state != Z ]]
+}
+
+# e2e_wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+e2e_wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    if ((SECONDS >= end)); then
+      e2e_fail "waited ${limit}s in vain for $what${E2E_WHY:+ (last seen: $E2E_WHY)}"
+    fi
+    sleep 0.1
+  done
+}
+
+# A display of our own: Xvfb picks a free number itself and tells it once it accepts clients, so
+# journeys that ctest runs side by side never meet.
+e2e_start_display() {
+  local numberfile="$E2E_TMP/display" end
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 2000x1300x24 \
+    3>"$numberfile" >"$E2E_ART/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  end=$((SECONDS + 20))
+  until [[ -s $numberfile ]]; do
+    e2e_running "$E2E_XVFB_PID" || e2e_fail "Xvfb ended at start (see $E2E_ART/xvfb.log)"
+    ((SECONDS < end)) || e2e_fail "Xvfb gave no display number in 20s"
+    sleep 0.05
+  done
+  DISPLAY=":$(head -n1 "$numberfile")"
+  export DISPLAY
+  e2e_wait_for 20 "display $DISPLAY to answer" xdpyinfo >/dev/null 2>&1
+}
+
+# Reads where the window is and how the game lays its screen out in it: the largest whole scale
+# that fits, centred.
+e2e_geometry() {
+  local info
+  if ! info=$(xwininfo -id "$E2E_WIN" 2>&1); then
+    e2e_expect_running "while its window was looked at"
+    e2e_fail "cannot read the window's place and size: $info"
+  fi
+  E2E_WX=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  E2E_WY=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  E2E_WW=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  E2E_WH=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H))
+  E2E_SCALE=$((sx < sy ? sx : sy))
+  ((E2E_SCALE >= 1)) || E2E_SCALE=1
+  E2E_OX=$(((E2E_WW - E2E_SCREEN_W * E2E_SCALE) / 2))
+  E2E_OY=$(((E2E_WH - E2E_SCREEN_H * E2E_SCALE) / 2))
+  ((E2E_OX >= 0)) || E2E_OX=0
+  ((E2E_OY >= 0)) || E2E_OY=0
+}
+
+# The root-window pixel at the middle of emulated pixel (x, y).
+e2e_root_xy() {
+  echo "$((E2E_WX + E2E_OX + $1 * E2E_SCALE + E2E_SCALE / 2))" \
+    "$((E2E_WY + E2E_OY + $2 * E2E_SCALE + E2E_SCALE / 2))"
+}
+
+# The emulated pixel under a root-window pixel.
+e2e_emulated_xy() {
+  local rx=$(($1 - E2E_WX - E2E_OX)) ry=$(($2 - E2E_WY - E2E_OY))
+  echo "$(((rx - (rx < 0 ? E2E_SCALE - 1 : 0)) / E2E_SCALE))" \
+    "$(((ry - (ry < 0 ? E2E_SCALE - 1 : 0)) / E2E_SCALE))"
+}
+
+e2e_start_slide() {
+  # Away from the window, so that where the pointer is after start-up is the game's doing.
+  xdotool mousemove 0 0
+  LSAN_OPTIONS="suppressions=$E2E_HERE/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+  E2E_SLIDE_PID=$!
+  E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^SLIDE$' | head -n1) || true
+  if [[ -z $E2E_WIN ]]; then
+    e2e_expect_running "before its window showed"
+    e2e_fail "no visible window named SLIDE within 20s"
+  fi
+  timeout 10 xdotool windowfocus --sync "$E2E_WIN"
+  e2e_geometry
+  e2e_wait_for 20 "the first frame" e2e_first_frame_shown
+}
+
+e2e_first_frame_shown() {
+  e2e_shot first-frame
+  E2E_WHY=$(e2e_colours "$E2E_SHOT" 100 100 600 5 600 17)
+  [[ $E2E_WHY == "FFFFFF AAAAAA 000000" ]]
+}
+
+e2e_start() {
+  e2e_start_display
+  e2e_start_slide
+}
+
+# --- the hands -------------------------------------------------------------------------------
+
+# Long enough for the game, which polls, to see each step of a gesture as a step of its own.
+E2E_BEAT=0.1
+
+# Where the real pointer is, in root-window pixels: "X Y".
+e2e_pointer_root() {
+  xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+) .*/\1 \2/'
+}
+
+# Puts the real pointer on the middle of emulated pixel (x, y). xdotool's own --sync would wait
+# for a motion that never comes when the pointer is there already.
+e2e_pointer_to() {
+  local want here i
+  want=$(e2e_root_xy "$1" "$2")
+  here=$(e2e_pointer_root)
+  [[ $here != "$want" ]] || return 0
+  xdotool mousemove "${want% *}" "${want#* }"
+  for i in $(seq 50); do
+    here=$(e2e_pointer_root)
+    [[ $here != "$want" ]] || return 0
+    sleep 0.02
+  done
+  e2e_fail "the pointer did not get to ($1,$2) = root $want; it is at $here"
+}
+
+e2e_move() {
+  e2e_pointer_to "$1" "$2"
+  sleep "$E2E_BEAT"
+}
+
+# An instant click: button down and up in one go, as xdotool sends them.
+e2e_click() {
+  e2e_pointer_to "$1" "$2"
+  xdotool click "${3:-1}"
+  sleep "$E2E_BEAT"
+}
+
+# The left button held down at (x, y), and let go wherever the pointer is then.
+e2e_press() {
+  e2e_move "$1" "$2"
+  xdotool mousedown 1
+  sleep "$E2E_BEAT"
+}
+
+e2e_release() {
+  xdotool mouseup 1
+  sleep "$E2E_BEAT"
+}
+
+# Keys go to the window as typed on the keyboard; the window was given the focus at start.
+e2e_key() {
+  xdotool key "$1"
+  sleep "$E2E_BEAT"
+}
+
+# What a window manager does for the close button.
+e2e_close_button() {
+  "$E2E_CLOSE_WINDOW" "$E2E_WIN"
+}
+
+# --- the eyes --------------------------------------------------------------------------------
+
+# Grabs the window into $E2E_WINDOW_SHOT. import asks for a window to be picked by hand when the
+# one named is gone, so it runs only while the game lives, and never for long.
+e2e_grab() {
+  e2e_expect_running "while it was being looked at"
+  timeout 10 "$E2E_IMPORT" -silent -window "$E2E_WIN" "$E2E_WINDOW_SHOT"
+}
+
+# e2e_shot NAME: grabs the window and keeps the emulated screen it shows as $E2E_SHOT (640x400),
+# the window itself in $E2E_WINDOW_SHOT until the next shot.
+E2E_WINDOW_SHOT="$E2E_TMP/window.ppm"
+e2e_shot() {
+  E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
+  E2E_SHOT="$E2E_ART/$(printf '%03d' "$E2E_SHOT_COUNT")-${1//[^A-Za-z0-9_.-]/-}.png"
+  e2e_geometry
+  e2e_grab
+  local magic size
+  { read -r magic && read -r size; } <"$E2E_WINDOW_SHOT"
+  if [[ $magic != P6 || $size != "$E2E_WW $E2E_WH" ]]; then
+    echo "e2e: the window changed size while it was being grabbed" >&2
+    return 1
+  fi
+  "$E2E_CONVERT" "$E2E_WINDOW_SHOT" \
+    -crop "$((E2E_SCREEN_W * E2E_SCALE))x$((E2E_SCREEN_H * E2E_SCALE))+$E2E_OX+$E2E_OY" +repage \
+    -sample "${E2E_SCREEN_W}x${E2E_SCREEN_H}!" "$E2E_SHOT"
+}
+
+# How many pixels of the last shot's window, outside the scaled screen, are not black. When there
+# are any, the whole window is kept beside the emulated screen.
+e2e_bars_lit() {
+  local lit
+  lit=$("$E2E_CONVERT" "$E2E_WINDOW_SHOT" -fill black -draw "rectangle $E2E_OX,$E2E_OY \
+$((E2E_OX + E2E_SCREEN_W * E2E_SCALE - 1)),$((E2E_OY + E2E_SCREEN_H * E2E_SCALE - 1))" \
+    -fill white +opaque black -format '%[fx:round(w*h*mean)]' info:)
+  if [[ $lit != 0 ]]; then
+    "$E2E_CONVERT" "$E2E_WINDOW_SHOT" "${E2E_SHOT%.png}-window.png"
+  fi
+  echo "$lit"
+}
+
+# e2e_colours PICTURE X Y [X Y]...: the colours there, as RRGGBB, space-separated.
+e2e_colours() {
+  local picture=$1 format=""
+  shift
+  while (($# >= 2)); do
+    format+="%[hex:p{$1,$2}] "
+    shift 2
+  done
+  local out
+  out=$("$E2E_CONVERT" "$picture" -format "$format" info:)
+  echo "${out% }"
+}
+
+# e2e_expect_colours PICTURE WHAT X Y RRGGBB [WHAT X Y RRGGBB]...: every probe or a failure that
+# lists each one that missed.
+e2e_expect_colours() {
+  local picture=$1
+  shift
+  local -a what=() coords=() want=()
+  while (($# >= 4)); do
+    what+=("$1")
+    coords+=("$2" "$3")
+    want+=("$4")
+    shift 4
+  done
+  local -a got
+  read -r -a got <<<"$(e2e_colours "$picture" "${coords[@]}")"
+  local i bad=0
+  for i in "${!what[@]}"; do
+    if [[ ${got[i]} != "${want[i]}" ]]; then
+      echo "probe ${what[i]} at (${coords[2 * i]},${coords[2 * i + 1]}): expected #${want[i]}, got #${got[i]}" >&2
+      bad=$((bad + 1))
+    fi
+  done
+  ((bad == 0)) || e2e_fail "$bad probe(s) missed in $picture"
+}
+
+# e2e_count PICTURE X0 Y0 X1 Y1 RRGGBB: how many pixels of the box, corners included, have that
+# colour.
+e2e_count() {
+  local w=$(($4 - $2 + 1)) h=$(($5 - $3 + 1))
+  "$E2E_CONVERT" "$1" -crop "${w}x${h}+$2+$3" +repage -alpha off -transparent "#$6" -alpha extract \
+    -format "%[fx:round(w*h*(1-mean))]" info:
+}
+
+# e2e_region PICTURE X0 Y0 X1 Y1: a signature of the box's pixels, equal only for equal pixels.
+e2e_region() {
+  local w=$(($4 - $2 + 1)) h=$(($5 - $3 + 1))
+  "$E2E_CONVERT" "$1" -crop "${w}x${h}+$2+$3" +repage -format '%#' info:
+}
+
+# e2e_cells PICTURE: the sixteen cells' signatures, row by row, space-separated.
+e2e_cells() {
+  local out
+  out=$("$E2E_CONVERT" "$1" -crop "64x64+$E2E_BOARD_X+$E2E_BOARD_Y" +repage -crop 16x16 +repage \
+    -format '%# ' info:)
+  echo "${out% }"
+}
+
+# e2e_cells_now NAME: the sixteen cells as the window shows them now into $E2E_CELLS, quicker than
+# a whole shot; the board is kept as a picture too.
+e2e_cells_now() {
+  e2e_geometry
+  local s=$E2E_SCALE
+  E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
+  E2E_CELLS_PICTURE="$E2E_ART/$(printf '%03d' "$E2E_SHOT_COUNT")-${1//[^A-Za-z0-9_.-]/-}.png"
+  e2e_grab
+  E2E_CELLS=$("$E2E_CONVERT" "$E2E_WINDOW_SHOT" \
+    -crop "$((64 * s))x$((64 * s))+$((E2E_OX + E2E_BOARD_X * s))+$((E2E_OY + E2E_BOARD_Y * s))" \
+    +repage -sample '64x64!' -write "$E2E_CELLS_PICTURE" -crop 16x16 +repage -format '%# ' info:)
+  E2E_CELLS=${E2E_CELLS% }
+}
+
+# e2e_differing A B: how many of the cells differ between two e2e_cells lists.
+e2e_differing() {
+  local -a a b
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  local i n=0
+  for i in "${!a[@]}"; do
+    [[ ${a[i]} == "${b[i]}" ]] || n=$((n + 1))
+  done
+  echo "$n"
+}
+
+# The centre of cell (col, row) as the game hit-tests it (its grid lies 2 pixels left of the
+# drawn one), and the corner of the cell as drawn.
+e2e_cell_aim() {
+  echo "$((262 + 16 * $1))" "$((152 + 16 * $2))"
+}
+e2e_cell_box() {
+  echo "$((16 * $1 + 256))" "$((16 * $2 + 144))" "$((16 * $1 + 271))" "$((16 * $2 + 159))"
+}
+
+# --- the board as it should be ---------------------------------------------------------------
+
+# The model holds, for each cell row by row, which cell of the reference (start) screen has the
+# picture that cell should show now. Pictures are compared, so no label needs to be read.
+e2e_board_reset() {
+  E2E_REF_PICTURE=$1
+  read -r -a E2E_REF <<<"$(e2e_cells "$1")"
+  E2E_MODEL=(0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15)
+  E2E_BLANK=15
+}
+
+# e2e_board_slide COL ROW: in the model, the tile there moves into the empty cell.
+e2e_board_slide() {
+  local i=$((($2 - 1) * 4 + $1 - 1))
+  local t=${E2E_MODEL[i]}
+  E2E_MODEL[i]=${E2E_MODEL[E2E_BLANK]}
+  E2E_MODEL[E2E_BLANK]=$t
+  E2E_BLANK=$i
+}
+
+e2e_board_matches() {
+  local -a now
+  e2e_cells_now "$1"
+  read -r -a now <<<"$E2E_CELLS"
+  local i wrong=""
+  for i in "${!E2E_MODEL[@]}"; do
+    if [[ ${now[i]:-} != "${E2E_REF[E2E_MODEL[i]]}" ]]; then
+      wrong+=" ($((i % 4 + 1)),$((i / 4 + 1)))"
+    fi
+  done
+  E2E_WHY="cells not as expected:$wrong in $E2E_CELLS_PICTURE"
+  [[ -z $wrong ]]
+}
+
+# Pieces the reference cells together as the model has them, for a failure to show.
+e2e_board_picture() {
+  local -a args=("$E2E_REF_PICTURE" -write mpr:ref +delete)
+  local r c k
+  for r in 0 1 2 3; do
+    args+=("(")
+    for c in 0 1 2 3; do
+      k=${E2E_MODEL[r * 4 + c]}
+      args+=("(" mpr:ref -crop "16x16+$((E2E_BOARD_X + 16 * (k % 4)))+$((E2E_BOARD_Y + 16 * (k / 4)))" +repage ")")
+    done
+    args+=(+append ")")
+  done
+  "$E2E_CONVERT" "${args[@]}" -append "$1"
+}
+
+# e2e_expect_board WHAT: the window comes to show the board as modelled within a few seconds.
+e2e_expect_board() {
+  local end=$((SECONDS + 10))
+  until e2e_board_matches "$1"; do
+    if ((SECONDS >= end)); then
+      e2e_board_picture "$E2E_ART/expected-board.png"
+      e2e_fail "$1: $E2E_WHY; expected board: $E2E_ART/expected-board.png"
+    fi
+    sleep 0.1
+  done
+}
+
+# e2e_expect_board_kept WHAT: after a gesture that must move nothing, and time enough to have
+# moved something, the board is still as modelled.
+e2e_expect_board_kept() {
+  sleep 0.5
+  if ! e2e_board_matches "$1"; then
+    e2e_board_picture "$E2E_ART/expected-board.png"
+    e2e_fail "$1: $E2E_WHY; expected board: $E2E_ART/expected-board.png"
+  fi
+}
+
+# The walk moves tiles many times a second at its fastest; three looks in a row all differ.
+e2e_expect_moving() {
+  local -a looks=() pictures=()
+  local i
+  for i in a b c; do
+    ((${#looks[@]} == 0)) || sleep 0.3
+    e2e_cells_now "moving-$i"
+    looks+=("$E2E_CELLS")
+    pictures+=("${E2E_CELLS_PICTURE##*/}")
+  done
+  if [[ ${looks[0]} == "${looks[1]}" || ${looks[1]} == "${looks[2]}" ]]; then
+    e2e_fail "$1: the board stood still (${pictures[*]} in $E2E_ART)"
+  fi
+}
+
+e2e_still_now() {
+  local first
+  e2e_cells_now still-a
+  first=$E2E_CELLS
+  sleep 0.3
+  e2e_cells_now still-b
+  E2E_STILL=$E2E_CELLS
+  E2E_WHY="the board still moves ($E2E_CELLS_PICTURE and the one before)"
+  [[ $first == "$E2E_STILL" ]]
+}
+
+# e2e_expect_still WHAT: the board comes to rest and stays so.
+e2e_expect_still() {
+  e2e_wait_for 10 "$1: the board to come to rest" e2e_still_now
+  local settled=$E2E_STILL
+  sleep 0.5
+  e2e_cells_now still-later
+  [[ $E2E_CELLS == "$settled" ]] ||
+    e2e_fail "$1: the board moved again after standing still ($E2E_CELLS_PICTURE)"
+}
+
+# --- the end ---------------------------------------------------------------------------------
+
+e2e_expect_running() {
+  [[ -n $E2E_SLIDE_PID ]] || e2e_fail "slide has ended already: $1"
+  e2e_running "$E2E_SLIDE_PID" && return 0
+  local status=0
+  wait "$E2E_SLIDE_PID" || status=$?
+  E2E_SLIDE_PID=""
+  tail -n 20 "$E2E_ART/slide.stderr" | sed 's/^/slide stderr: /' >&2
+  e2e_fail "slide ended with status $status, but should still be running: $1"
+}
+
+# e2e_expect_exit SECONDS: the game ends by itself within the time, with status 0.
+e2e_expect_exit() {
+  local limit=$1 end=$((SECONDS + $1))
+  while e2e_running "$E2E_SLIDE_PID"; do
+    ((SECONDS < end)) || e2e_fail "slide still running ${limit}s after it was told to end"
+    sleep 0.1
+  done
+  local status=0
+  wait "$E2E_SLIDE_PID" || status=$?
+  E2E_SLIDE_PID=""
+  if [[ $status != 0 ]]; then
+    sed 's/^/slide stderr: /' "$E2E_ART/slide.stderr" >&2
+    e2e_fail "slide ended with status $status, expected 0"
+  fi
+}
