@@ -118,10 +118,11 @@ e2e_wait_for() {
 }
 
 # A display of our own: Xvfb picks a free number itself and tells it once it accepts clients, so
-# journeys that ctest runs side by side never meet.
+# journeys that ctest runs side by side never meet. A journey that needs a larger root window, to
+# grab a window that large, sets E2E_XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) before starting it.
 e2e_start_display() {
   local numberfile="$E2E_TMP/display" end
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 2000x1300x24 \
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${E2E_XVFB_SCREEN:-2000x1300x24}" \
     3>"$numberfile" >"$E2E_ART/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   end=$((SECONDS + 20))
@@ -476,6 +477,19 @@ e2e_expect_moving() {
   if [[ ${looks[0]} == "${looks[1]}" || ${looks[1]} == "${looks[2]}" ]]; then
     e2e_fail "$1: the board stood still (${pictures[*]} in $E2E_ART)"
   fi
+}
+
+# e2e_expect_step WHAT: a walk slowed down, which may look the same twice in a row, still takes a
+# step within a few seconds.
+e2e_expect_step() {
+  e2e_cells_now "step-from"
+  E2E_STEP_FROM=$E2E_CELLS
+  e2e_wait_for 10 "$1: the board to take a step" e2e_stepped
+}
+e2e_stepped() {
+  e2e_cells_now "step-to"
+  E2E_WHY="the board stands as in $E2E_CELLS_PICTURE"
+  [[ $E2E_CELLS != "$E2E_STEP_FROM" ]]
 }
 
 e2e_still_now() {

@@ -1,0 +1,314 @@
+# What a desktop does to a window besides playing in it: sizes far too small and far too large,
+# minimising and restoring, the focus taken away in the middle of a drag, the close button in the
+# middle of a slow shuffle's pause. None of it may crash or hang the game, lose the board or leave
+# the pointer hidden, and the close button always ends it with status 0.
+# CASE names the event; the fifth argument is the x_peer helper.
+source "$(dirname "$0")/harness.sh"
+X_PEER=${5:?the x_peer helper}
+
+# A window of 4000x3000 must fit on the screen to be grabbed.
+[[ $E2E_CASE != resize-huge ]] || E2E_XVFB_SCREEN=4096x3072x24
+
+# --- the window ------------------------------------------------------------------------------
+
+resize_to() {
+  xdotool windowmove "$E2E_WIN" "$1" "$2" windowsize "$E2E_WIN" "$3" "$4"
+  e2e_wait_for 10 "the window to move to $1,$2 and take $3x$4" placed_as "$@"
+}
+placed_as() {
+  e2e_geometry
+  E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
+  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
+}
+
+# same_screen REF NAME: the window shows the emulated screen of the picture REF pixel for pixel,
+# at its scale, between black bars.
+same_screen() {
+  e2e_shot "$2" || return 1
+  local lit
+  lit=$(e2e_bars_lit)
+  E2E_WHY="$E2E_SHOT against $1, $lit pixels of the bars lit"
+  [[ $lit == 0 && $(e2e_region "$E2E_SHOT" 0 0 639 399) == "$(e2e_region "$1" 0 0 639 399)" ]]
+}
+expect_screen() {
+  e2e_wait_for 10 "$2: the window to show the screen as it was" same_screen "$1" "$2"
+}
+
+# look NAME: the window's picture as $E2E_SHOT, in the emulated screen's pixels. A window smaller
+# than the screen both ways shows its top left corner at scale 1, so its picture is that corner as
+# it is; e2e_shot would stretch it to the whole screen.
+look() {
+  e2e_geometry
+  if ((E2E_WW >= E2E_SCREEN_W || E2E_WH >= E2E_SCREEN_H)); then
+    e2e_shot "$1"
+    return
+  fi
+  E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
+  E2E_SHOT="$E2E_ART/$(printf '%03d' "$E2E_SHOT_COUNT")-$1.png"
+  e2e_grab
+  "$E2E_CONVERT" "$E2E_WINDOW_SHOT" "$E2E_SHOT"
+}
+
+# same_corner REF NAME: a window smaller than the screen shows as much of the screen's top left
+# corner as fits, and nothing else.
+same_corner() {
+  look "$2"
+  E2E_WHY="$E2E_SHOT is not the top left ${E2E_WW}x$E2E_WH of $1"
+  [[ $(e2e_region "$E2E_SHOT" 0 0 $((E2E_WW - 1)) $((E2E_WH - 1))) == \
+    "$(e2e_region "$1" 0 0 $((E2E_WW - 1)) $((E2E_WH - 1)))" ]]
+}
+expect_corner() {
+  e2e_wait_for 10 "$2: the window to show the screen's corner" same_corner "$1" "$2"
+}
+
+# --- the pointer as the server draws it ------------------------------------------------------
+
+# pointer_looks X Y: the pointer put over emulated (x, y), and its picture as "W H OPAQUE".
+pointer_looks() {
+  e2e_pointer_to "$1" "$2"
+  "$X_PEER" pointer
+}
+
+# A shown pointer is the arrow drawn at the screen's scale; a hidden one has no opaque pixel.
+pointer_shown() {
+  local w h opaque
+  read -r w h opaque <<<"$(pointer_looks "$1" "$2")"
+  E2E_WHY="the pointer is ${w}x$h with $opaque opaque pixels, the screen at scale $E2E_SCALE"
+  ((opaque > 0 && w == 16 * E2E_SCALE && h == 16 * E2E_SCALE))
+}
+pointer_hidden() {
+  local w h opaque
+  read -r w h opaque <<<"$(pointer_looks "$1" "$2")"
+  E2E_WHY="the pointer is ${w}x$h with $opaque opaque pixels"
+  ((opaque == 0))
+}
+expect_pointer_shown() {
+  e2e_wait_for 5 "$3: the pointer to show over ($1,$2)" pointer_shown "$1" "$2"
+}
+
+# --- another window that takes the focus -----------------------------------------------------
+
+THIEF_PID=""
+# In the top left corner of the root window, where the game's window never is in these cases.
+THIEF_X=4
+THIEF_Y=4
+take_focus() {
+  "$X_PEER" take-focus "$THIEF_X" "$THIEF_Y" >"$E2E_ART/thief.out" 2>"$E2E_ART/thief.err" &
+  THIEF_PID=$!
+  e2e_wait_for 10 "another window to take the focus" focus_taken
+}
+focus_taken() {
+  e2e_running "$THIEF_PID" || e2e_fail "x_peer ended: $(cat "$E2E_ART/thief.err")"
+  local id focus
+  id=$(head -n1 "$E2E_ART/thief.out")
+  E2E_WHY="x_peer has not said its window yet"
+  [[ -n $id ]] || return 1
+  focus=$(xdotool getwindowfocus)
+  E2E_WHY="the focus is on window $focus, x_peer's is $id"
+  [[ $focus == "$id" ]]
+}
+# The other window goes, and the game's gets the focus back, as a window manager gives it.
+give_focus_back() {
+  e2e_stop "$THIEF_PID"
+  THIEF_PID=""
+  timeout 10 xdotool windowfocus --sync "$E2E_WIN"
+}
+
+# The pointer over the other window, off the game's.
+pointer_to_thief() {
+  xdotool mousemove $((THIEF_X + 16)) $((THIEF_Y + 16))
+  e2e_wait_for 5 "the pointer to get onto the other window" pointer_on_thief
+  sleep "$E2E_BEAT"
+}
+pointer_on_thief() {
+  E2E_WHY="the pointer is at $(e2e_pointer_root)"
+  [[ $(e2e_pointer_root) == "$((THIEF_X + 16)) $((THIEF_Y + 16))" ]]
+}
+
+# --- minimising: as the X server sees it, and as a compositing window manager does it ---------
+
+# Without a window manager, what iconifying does at the X level is the unmap; a compositing
+# manager instead keeps the window mapped and only marks it hidden, so no expose comes back.
+hide_window() {
+  case $1 in
+    unmap) xdotool windowunmap --sync "$E2E_WIN" ;;
+    hidden) xprop -id "$E2E_WIN" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN ;;
+  esac
+}
+show_window() {
+  case $1 in
+    unmap) xdotool windowmap --sync "$E2E_WIN" ;;
+    hidden) xprop -id "$E2E_WIN" -remove _NET_WM_STATE ;;
+  esac
+  timeout 10 xdotool windowfocus --sync "$E2E_WIN"
+}
+
+# A while out of sight, long enough for the game to have drawn many frames nobody saw.
+out_of_sight() {
+  hide_window "$1"
+  sleep 1
+  e2e_expect_running "while the window was minimised ($1)"
+}
+
+# --- the game --------------------------------------------------------------------------------
+
+click_slides() {
+  local x y
+  read -r x y <<<"$(e2e_cell_aim "$1" "$2")"
+  e2e_click "$x" "$y"
+  e2e_board_slide "$1" "$2"
+  e2e_expect_board "$3: a click on ($1,$2)"
+}
+
+start_shuffle() {
+  e2e_press 262 120
+  e2e_release
+  e2e_expect_moving "$1: the shuffle"
+}
+
+# Holds the emblem pressed until the menu's box is drawn, its bottom at y $1.
+hold_menu_open() {
+  e2e_press 22 8
+  e2e_wait_for 5 "the menu to open" menu_shown "$1"
+}
+menu_shown() {
+  look menu-open
+  E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
+  [[ $E2E_WHY == "000000 000000 FFFFFF" ]]
+}
+menu_closed() {
+  e2e_shot "$1"
+  local white
+  white=$(e2e_count "$E2E_SHOT" 0 18 200 200 FFFFFF)
+  E2E_WHY="$((201 * 183 - white)) pixels of x 0..200, y 18..200 are not white ($E2E_SHOT)"
+  ((white == 201 * 183))
+}
+
+e2e_start
+e2e_shot start
+start=$E2E_SHOT
+e2e_board_reset "$start"
+expect_pointer_shown 500 300 "at start"
+
+case $E2E_CASE in
+  resize-small)
+    resize_to 360 250 200 150
+    expect_corner "$start" 200x150
+    expect_pointer_shown 150 100 "200x150"
+    # The menu bar is all there is to use: its menu still opens over the emblem, hiding the
+    # pointer there, and closes again.
+    hold_menu_open 80
+    e2e_wait_for 5 "200x150: the pointer to hide over the open menu's emblem" pointer_hidden 22 8
+    e2e_move 150 100
+    e2e_release
+    expect_corner "$start" 200x150-menu-closed
+    expect_pointer_shown 150 100 "200x150, after the menu"
+
+    resize_to 360 250 1 1
+    expect_corner "$start" 1x1
+    expect_pointer_shown 0 0 "1x1"
+
+    resize_to 360 250 1280 800
+    expect_screen "$start" "back to 1280x800"
+    click_slides 4 3 "back to 1280x800"
+    expect_pointer_shown 500 300 "back to 1280x800"
+    ;;
+  resize-huge)
+    resize_to 0 0 4000 3000
+    ((E2E_SCALE == 6)) || e2e_fail "the harness lays a 4000x3000 window out at scale $E2E_SCALE"
+    expect_screen "$start" 4000x3000
+    expect_pointer_shown 500 300 4000x3000
+    click_slides 4 3 4000x3000
+    e2e_shot before-shrinking
+    huge=$E2E_SHOT
+
+    resize_to 360 250 1280 800
+    expect_screen "$huge" "back to 1280x800"
+    click_slides 4 4 "back to 1280x800"
+    expect_pointer_shown 500 300 "back to 1280x800"
+    ;;
+  minimise-unmap | minimise-hidden)
+    how=${E2E_CASE#minimise-}
+    out_of_sight "$how"
+    show_window "$how"
+    expect_screen "$start" "restored ($how)"
+    click_slides 4 3 "restored ($how)"
+    expect_pointer_shown 500 300 "restored ($how)"
+
+    # The walk goes on while nobody sees it, and is seen again once the window is back.
+    start_shuffle "before minimising ($how)"
+    out_of_sight "$how"
+    show_window "$how"
+    e2e_expect_moving "the shuffle, restored ($how)"
+    e2e_key space
+    e2e_expect_still "the shuffle restored ($how), stopped by a key"
+    expect_pointer_shown 500 300 "the shuffle restored ($how)"
+
+    # A window manager closes a minimised window too, from its task list.
+    hide_window "$how"
+    ;;
+  focus-drag)
+    # A drag of two tiles, and the focus goes while the button is still down; it is let go over
+    # the other window, where the game cannot see it.
+    read -r x y <<<"$(e2e_cell_aim 4 3)"
+    e2e_press "$x" "$y"
+    e2e_board_slide 4 3
+    e2e_expect_board "the drag's press on (4,3)"
+    read -r x y <<<"$(e2e_cell_aim 3 3)"
+    e2e_move "$x" "$y"
+    e2e_board_slide 3 3
+    e2e_expect_board "the drag into (3,3)"
+    take_focus
+    pointer_to_thief
+    e2e_release
+    give_focus_back
+
+    # Were the button still down for the game, the pointer would drag these tiles along.
+    for cell in "2 3" "3 2" "4 3" "3 4"; do
+      read -r col row <<<"$cell"
+      read -r x y <<<"$(e2e_cell_aim "$col" "$row")"
+      e2e_move "$x" "$y"
+    done
+    e2e_expect_board_kept "the pointer moved over the tiles around the empty cell after the drag"
+    e2e_expect_running "after the focus went during a drag"
+    expect_pointer_shown 500 300 "after the focus went during a drag"
+    click_slides 3 2 "the first click after the focus went during a drag"
+    click_slides 3 3 "the second click after the focus went during a drag"
+    ;;
+  focus-menu)
+    # The File menu held open, the pointer hidden over the emblem; the focus goes, and the button
+    # is let go over the other window. The game must close the menu and show the pointer again,
+    # with nothing chosen.
+    hold_menu_open 80
+    e2e_wait_for 5 "the pointer to hide over the open menu's emblem" pointer_hidden 22 8
+    take_focus
+    e2e_wait_for 5 "the menu to close when the focus went" menu_closed focus-gone
+    expect_pointer_shown 150 150 "the menu closed when the focus went"
+    pointer_to_thief
+    e2e_release
+    give_focus_back
+    menu_closed menu-after-the-release || e2e_fail "after the release: $E2E_WHY"
+    expect_screen "$start" "the menu closed when the focus went"
+    e2e_expect_board_kept "the menu closed when the focus went"
+    expect_pointer_shown 500 300 "after the focus came back"
+    ;;
+  close-slow-shuffle)
+    # The slowest walk waits a quarter of a second after each step, and that is where the close
+    # button finds it.
+    start_shuffle "the shuffle to be slowed"
+    hold_menu_open 128
+    e2e_move 22 88
+    e2e_shot slowest-selected
+    e2e_expect_colours "$E2E_SHOT" bar-left 17 81 000000 bar-right 79 94 000000
+    e2e_release
+    e2e_wait_for 5 "the Special menu to close" menu_closed special-menu-closed
+    e2e_expect_step "the slowest walk"
+    ;;
+  *)
+    e2e_fail "no window event is called '$E2E_CASE'"
+    ;;
+esac
+
+e2e_close_button
+e2e_expect_exit 10
+e2e_note "$E2E_CASE: the game lives through it, and the close button ends it with status 0"
