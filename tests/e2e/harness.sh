@@ -540,3 +540,20 @@ e2e_expect_exit() {
     e2e_fail "slide ended with status $status, expected 0"
   fi
 }
+
+# True when an open menu's box is on screen with its bottom edge at y $1: 80 for the File menu,
+# 128 for the Special menu.
+e2e_menu_shown() {
+  e2e_shot menu-open
+  E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
+  [[ $E2E_WHY == "000000 000000 FFFFFF" ]]
+}
+
+# True when x 0..200, y 18..200 is desktop white again, as a closed menu leaves it; shot named $1.
+e2e_menu_closed() {
+  e2e_shot "$1"
+  local white
+  white=$(e2e_count "$E2E_SHOT" 0 18 200 200 FFFFFF)
+  E2E_WHY="$((201 * 183 - white)) pixels of x 0..200, y 18..200 are not white ($E2E_SHOT)"
+  ((white == 201 * 183))
+}

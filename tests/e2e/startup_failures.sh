@@ -65,22 +65,10 @@ sound_devices() {
 # choose_special Y NAME: the Special menu opened on the emblem and let go on the item at y.
 choose_special() {
   e2e_press 22 8
-  e2e_wait_for 5 "the Special menu to open" menu_shown 128
+  e2e_wait_for 5 "the Special menu to open" e2e_menu_shown 128
   e2e_move 22 "$1"
   e2e_release
-  e2e_wait_for 5 "the Special menu to close after $2" menu_closed "after-$2"
-}
-menu_shown() {
-  e2e_shot menu-open
-  E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
-  [[ $E2E_WHY == "000000 000000 FFFFFF" ]]
-}
-menu_closed() {
-  e2e_shot "$1"
-  local white
-  white=$(e2e_count "$E2E_SHOT" 0 18 200 200 FFFFFF)
-  E2E_WHY="$((201 * 183 - white)) pixels of x 0..200, y 18..200 are not white ($E2E_SHOT)"
-  ((white == 201 * 183))
+  e2e_wait_for 5 "the Special menu to close after $2" e2e_menu_closed "after-$2"
 }
 
 case $E2E_CASE in
@@ -116,7 +104,7 @@ case $E2E_CASE in
     e2e_expect_still "the shuffle stopped by the Special menu, with a bell"
     # The File menu's quit rings before it ends the program.
     e2e_press 22 8
-    e2e_wait_for 5 "the File menu to open" menu_shown 80
+    e2e_wait_for 5 "the File menu to open" e2e_menu_shown 80
     e2e_move 22 56
     e2e_release
     e2e_expect_exit 10

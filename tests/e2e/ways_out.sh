@@ -12,12 +12,7 @@ start_shuffle() {
 # Holds the left button on the emblem until the menu's box is drawn, its bottom at y $1.
 hold_menu_open() {
   e2e_press 22 8
-  e2e_wait_for 5 "the menu to open" menu_shown "$1"
-}
-menu_shown() {
-  e2e_shot menu-open
-  E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
-  [[ $E2E_WHY == "000000 000000 FFFFFF" ]]
+  e2e_wait_for 5 "the menu to open" e2e_menu_shown "$1"
 }
 
 e2e_start

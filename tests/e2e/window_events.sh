@@ -176,13 +176,6 @@ menu_shown() {
   E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
   [[ $E2E_WHY == "000000 000000 FFFFFF" ]]
 }
-menu_closed() {
-  e2e_shot "$1"
-  local white
-  white=$(e2e_count "$E2E_SHOT" 0 18 200 200 FFFFFF)
-  E2E_WHY="$((201 * 183 - white)) pixels of x 0..200, y 18..200 are not white ($E2E_SHOT)"
-  ((white == 201 * 183))
-}
 
 e2e_start
 e2e_shot start
@@ -282,12 +275,12 @@ case $E2E_CASE in
     hold_menu_open 80
     e2e_wait_for 5 "the pointer to hide over the open menu's emblem" pointer_hidden 22 8
     take_focus
-    e2e_wait_for 5 "the menu to close when the focus went" menu_closed focus-gone
+    e2e_wait_for 5 "the menu to close when the focus went" e2e_menu_closed focus-gone
     expect_pointer_shown 150 150 "the menu closed when the focus went"
     pointer_to_thief
     e2e_release
     give_focus_back
-    menu_closed menu-after-the-release || e2e_fail "after the release: $E2E_WHY"
+    e2e_menu_closed menu-after-the-release || e2e_fail "after the release: $E2E_WHY"
     expect_screen "$start" "the menu closed when the focus went"
     e2e_expect_board_kept "the menu closed when the focus went"
     expect_pointer_shown 500 300 "after the focus came back"
@@ -301,7 +294,7 @@ case $E2E_CASE in
     e2e_shot slowest-selected
     e2e_expect_colours "$E2E_SHOT" bar-left 17 81 000000 bar-right 79 94 000000
     e2e_release
-    e2e_wait_for 5 "the Special menu to close" menu_closed special-menu-closed
+    e2e_wait_for 5 "the Special menu to close" e2e_menu_closed special-menu-closed
     e2e_expect_step "the slowest walk"
     ;;
   *)
