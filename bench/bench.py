@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""Measures the game against the floor, side by side, and prints the table.
+
+Every program runs in a private Xvfb display with real input from xdotool. Each figure is the
+median over the runs; within a run the floor and the game are measured one after the other, in
+alternating order, so that a slow moment of a shared machine falls on both.
+"""
+
+import argparse
+import os
+import random
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+NS_PER_MS = 1_000_000
+
+# The emulated screen is drawn at twice its size in the 1280x800 window it starts with; the
+# middle of emulated pixel (x, y) is window pixel (2x + 1, 2y + 1).
+
+
+def window_xy(x, y):
+    return str(2 * x + 1), str(2 * y + 1)
+
+
+# Places on the emulated screen.
+SHUFFLE_BOX = (262, 120)  # the left box of the board window's title bar
+CLOCK_ZONE = (262, 152)  # beside the board, off every tile: starts the clock, slides nothing
+EMBLEM = (22, 8)  # opens the File menu, or the Special menu during a shuffle
+
+
+# A point inside board cell (c, r): column c and row r count from 1, and 0 or 5 lie beside the
+# board.
+def cell(c, r):
+    return (262 + 16 * c, 152 + 16 * r)
+
+
+# The empty cell starts at (4, 4): clicking (4, 3) and (4, 4) in turn slides one tile back and
+# forth, so that every click slides.
+LATENCY_TARGETS = (cell(4, 3), cell(4, 4))
+
+
+def now_ns():
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+
+
+def fail(message):
+    raise SystemExit("bench: " + message)
+
+
+class Display:
+    """A private Xvfb, on whichever display number is free."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    fail("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Program:
+    """A program started through the launcher with the present shim preloaded."""
+
+    def __init__(self, tools, display, executable, title, workdir, capture=False, env=None):
+        self.display = display
+        self.log = os.path.join(workdir, "log-%d" % now_ns())
+        env = dict(display.env, SLIDE_BENCH_LOG=self.log, **(env or {}))
+        self.process = subprocess.Popen(
+            [tools["launch"], tools["shim"], executable], env=env,
+            stdout=subprocess.PIPE if capture else subprocess.DEVNULL, stderr=subprocess.PIPE,
+            text=True)
+        self.pid = self.process.pid
+        self.window = None
+        first = self.wait_for(lambda ev: self.presents(ev), 1, timeout=20)
+        self.first_present = first
+        found = subprocess.run(
+            ["xdotool", "search", "--sync", "--all", "--pid", str(self.pid), "--name",
+             "^%s$" % title], env=display.env, capture_output=True, text=True, timeout=20)
+        windows = found.stdout.split()
+        if found.returncode != 0 or not windows:
+            fail("no window of %s found" % executable)
+        self.window = windows[0]
+
+    def events(self):
+        lines = []
+        try:
+            with open(self.log) as log:
+                lines = log.read().splitlines()
+        except FileNotFoundError:
+            pass
+        return [line.split() for line in lines if line.endswith(tuple("0123456789"))]
+
+    def presents(self, events=None):
+        return [int(e[1]) for e in (self.events() if events is None else events) if e[0] == "P"]
+
+    def launch_ns(self):
+        for e in self.events():
+            if e[0] == "L":
+                return int(e[1])
+        fail("the launcher left no time")
+
+    def wait_for(self, pick, count, timeout):
+        """Polls the log until pick(events) holds `count` items; returns the last of them."""
+        deadline = time.monotonic() + timeout
+        while True:
+            items = pick(self.events())
+            if len(items) >= count:
+                return items[count - 1]
+            if self.process.poll() is not None:
+                fail("%d ended early: %s" % (self.pid, self.process.stderr.read().strip()))
+            if time.monotonic() > deadline:
+                fail("timed out waiting on process %d" % self.pid)
+            time.sleep(0.001)
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=10)
+
+    def move(self, place):
+        self.xdo("mousemove", "--window", self.window, *window_xy(*place))
+
+    def click(self, place):
+        self.move(place)
+        time.sleep(0.05)
+        self.xdo("click", "1")
+
+    def status_kib(self, field):
+        with open("/proc/%d/status" % self.pid) as status:
+            for line in status:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+        fail("no %s for process %d" % (field, self.pid))
+
+    def cpu_ns(self):
+        return schedstat_ns(self.pid)
+
+    def idle_percent(self, seconds):
+        """CPU time as a share of one core over `seconds`, and the frames presented meanwhile."""
+        presented = len(self.presents())
+        cpu0, wall0 = self.cpu_ns(), now_ns()
+        time.sleep(seconds)
+        cpu1, wall1 = self.cpu_ns(), now_ns()
+        return 100.0 * (cpu1 - cpu0) / (wall1 - wall0), len(self.presents()) - presented
+
+    def finish(self, keys=("Escape",), timeout=10):
+        for key in keys:
+            self.xdo("key", key)
+            time.sleep(0.3)
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+            fail("process %d did not end on %s" % (self.pid, "+".join(keys)))
+        if self.process.returncode != 0:
+            fail("process %d ended with status %d: %s" % (self.pid, self.process.returncode,
+                                                           err.strip()))
+        return out
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+def startup(program):
+    return (program.first_present - program.launch_ns()) / NS_PER_MS
+
+
+def startups(tools, display, workdir, launches):
+    """Start-up of each, the median of several launches in alternating order: one launch is at the
+    mercy of whatever else the machine is doing at that moment."""
+    samples = {"floor": [], "slide": []}
+    programs = [("floor", tools["floor"], "floor"), ("slide", tools["slide"], "SLIDE")]
+    for i in range(launches):
+        for name, executable, title in programs if i % 2 == 0 else programs[::-1]:
+            program = Program(tools, display, executable, title, workdir)
+            samples[name].append(startup(program))
+            program.kill()
+            # The server and the kernel take a moment to clear away a program that was killed;
+            # the next one starts when they are done.
+            time.sleep(0.3)
+    return {name: statistics.median(values) for name, values in samples.items()}
+
+
+def memory(program, settle):
+    figures = {}
+    rest = program.first_present / 1e9 + settle - now_ns() / 1e9
+    if rest > 0:
+        time.sleep(rest)
+    figures["peak"] = program.status_kib("VmHWM") / 1024
+    figures["steady"] = program.status_kib("VmRSS") / 1024
+    return figures
+
+
+def latency(program, clicks):
+    """From a press's arrival at the X server to the next present, for each click."""
+    results = []
+    for i in range(clicks):
+        program.move(LATENCY_TARGETS[i % 2])
+        time.sleep(0.03 + random.uniform(0, 0.04))
+        seen = len(program.events())
+        program.xdo("click", "1")
+
+        def after_press(events):
+            fresh = events[seen:]
+            for j, e in enumerate(fresh):
+                if e[0] == "B":
+                    return [(e, p) for p in fresh[j + 1:] if p[0] == "P"]
+            return []
+
+        press, present = program.wait_for(after_press, 1, timeout=5)
+        server_ms, read_ns = int(press[1]), int(press[2])
+        # The server's 32-bit millisecond clock is the monotonic clock; unwrap it by the time the
+        # program read the press, which is later and close.
+        read_ms = read_ns // NS_PER_MS
+        behind = (read_ms - server_ms) % (1 << 32)
+        if behind > 1000:
+            fail("the X server's clock is not the monotonic clock (%d ms apart)" % behind)
+        arrival_ns = (read_ms - behind) * NS_PER_MS
+        results.append((int(present[1]) - arrival_ns) / NS_PER_MS)
+        time.sleep(0.05)
+    return statistics.median(results), max(results)
+
+
+def schedstat_ns(pid):
+    total = 0
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as stat:
+                total += int(stat.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return total
+
+
+def run_tick(tools, args):
+    """The floor of the clock figure: a process that only wakes a hundred times a second."""
+    process = subprocess.Popen([tools["tick"]])
+    try:
+        time.sleep(args.settle)
+        cpu0, wall0 = schedstat_ns(process.pid), now_ns()
+        time.sleep(args.idle_seconds)
+        cpu1, wall1 = schedstat_ns(process.pid), now_ns()
+    finally:
+        process.terminate()
+        process.wait(timeout=5)
+    return 100.0 * (cpu1 - cpu0) / (wall1 - wall0)
+
+
+def run_floor(tools, display, workdir, args):
+    program = Program(tools, display, tools["floor"], "floor", workdir)
+    try:
+        figures = memory(program, args.settle)
+        figures["idle"], _ = program.idle_percent(args.idle_seconds)
+        figures["latency"], figures["worst"] = latency(program, args.clicks)
+        program.finish()
+        figures["tick"] = run_tick(tools, args)
+        return figures
+    finally:
+        program.kill()
+
+
+def run_slide(tools, display, workdir, args):
+    program = Program(tools, display, tools["slide"], "SLIDE", workdir)
+    try:
+        figures = memory(program, args.settle)
+        figures["idle"], _ = program.idle_percent(args.idle_seconds)
+        figures["latency"], figures["worst"] = latency(program, args.clicks)
+
+        program.click(SHUFFLE_BOX)
+        time.sleep(0.5)
+        program.xdo("key", "x")
+        time.sleep(args.settle)
+        figures["armed"], _ = program.idle_percent(args.idle_seconds)
+
+        program.click(CLOCK_ZONE)
+        time.sleep(args.settle)
+        figures["clock"], shown = program.idle_percent(args.idle_seconds)
+        if shown < args.idle_seconds / 2:
+            fail("the clock did not run (%d frames in %g s)" % (shown, args.idle_seconds))
+
+        before = len(program.presents())
+        program.move(EMBLEM)
+        time.sleep(0.05)
+        program.xdo("mousedown", "1")
+        program.wait_for(lambda ev: program.presents(ev), before + 1, timeout=5)
+        time.sleep(args.settle)
+        figures["file_menu"], _ = program.idle_percent(args.idle_seconds)
+        program.xdo("mouseup", "1")
+        time.sleep(0.3)
+
+        program.click(SHUFFLE_BOX)
+        time.sleep(0.5)
+        program.move(EMBLEM)
+        time.sleep(0.05)
+        program.xdo("mousedown", "1")
+        time.sleep(args.settle)
+        figures["special_menu"], shown = program.idle_percent(args.idle_seconds)
+        if shown > 1:
+            fail("the shuffle went on with the Special menu open (%d frames)" % shown)
+        program.xdo("mouseup", "1")
+        time.sleep(0.3)
+        # The first Escape ends the shuffle, the second the program.
+        program.finish(keys=("Escape", "Escape"))
+        return figures
+    finally:
+        program.kill()
+
+
+def run_slide_with_sound(tools, display, workdir, args):
+    """Xvfb has no sound card, so the bell is silent there; SDL's dummy sound driver stands in for
+    one. Its audio thread runs for as long as a device is open, as a real one's does."""
+    program = Program(tools, display, tools["slide"], "SLIDE", workdir,
+                      env={"SDL_AUDIODRIVER": "dummy"})
+    try:
+        # The shuffle starts with a beep, and a key ends it.
+        program.click(SHUFFLE_BOX)
+        time.sleep(0.5)
+        program.xdo("key", "x")
+        time.sleep(args.settle)
+        figures = {}
+        figures["armed_sound"], _ = program.idle_percent(args.idle_seconds)
+        program.finish()
+        return figures
+    finally:
+        program.kill()
+
+
+def parse_counts(text):
+    words = text.split()
+    values = dict(zip(words[0::2], words[1::2]))
+    seconds = float(values["seconds"])
+    return int(values["steps"]) / seconds, int(values["moves"]) / seconds
+
+
+def run_shuffle_window(tools, display, workdir, args):
+    program = Program(tools, display, tools["shuffle_window"], "SLIDE", workdir, capture=True)
+    try:
+        time.sleep(0.3)
+        program.click(SHUFFLE_BOX)
+        time.sleep(args.shuffle_seconds)
+        out = program.finish(keys=("Escape", "Escape"))
+        steps, moves = parse_counts(out)
+        return {"window_steps": steps, "window_moves": moves}
+    finally:
+        program.kill()
+
+
+def run_shuffle_memory(tools, args):
+    out = subprocess.run([tools["shuffle_memory"], str(args.shuffle_seconds)], check=True,
+                         capture_output=True, text=True, timeout=60).stdout
+    steps, moves = parse_counts(out)
+    return {"memory_steps": steps, "memory_moves": moves}
+
+
+def median(runs, key):
+    return statistics.median(run[key] for run in runs)
+
+
+def spread(runs, key, digits):
+    values = [run[key] for run in runs]
+    return "%.*f–%.*f" % (digits, min(values), digits, max(values))
+
+
+def table(slide, floor, shuffle, args):
+    def paired(key, how):
+        return statistics.median(how(s[key], f[key]) for s, f in zip(slide, floor))
+
+    rows = []
+
+    def row(figure, game, base, relation, budget, met):
+        rows.append((figure, game, base, relation, budget, "yes" if met else "NO"))
+
+    startup_ratio = paired("startup", lambda s, f: s / f)
+    row("start-up to first frame (ms)", "%.1f" % median(slide, "startup"),
+        "%.1f" % median(floor, "startup"), "× %.2f" % startup_ratio, "≤ 1.2 × floor",
+        startup_ratio <= 1.2)
+    peak_extra = paired("peak", lambda s, f: s - f)
+    row("peak resident set (MiB)", "%.1f" % median(slide, "peak"), "%.1f" % median(floor, "peak"),
+        "%+.1f" % peak_extra, "≤ floor + 8", peak_extra <= 8)
+    row("steady resident set (MiB)", "%.1f" % median(slide, "steady"),
+        "%.1f" % median(floor, "steady"), "%+.1f" % paired("steady", lambda s, f: s - f), "", True)
+    # The floor idles as the game does with nothing to do; a running clock wakes the game a hundred
+    # times a second, and its floor is a process that does just that.
+    for key, label, limit, base in (("idle", "no game", 0.1, "idle"),
+                                    ("armed", "game armed", 0.1, "idle"),
+                                    ("armed_sound", "armed after a beep, sound device", 0.1,
+                                     "idle"),
+                                    ("clock", "clock running", 1.0, "tick"),
+                                    ("file_menu", "File menu held open", 0.1, "idle"),
+                                    ("special_menu", "Special menu held open", 0.1, "idle")):
+        value = median(slide, key)
+        extra = statistics.median(s[key] - f[base] for s, f in zip(slide, floor))
+        row("idle CPU, %s (%% of a core)" % label, "%.3f" % value, "%.3f" % median(floor, base),
+            "%+.3f" % extra, "≤ %g %%" % limit, value <= limit)
+    latency_extra = paired("latency", lambda s, f: s - f)
+    row("click to present, median (ms)", "%.2f" % median(slide, "latency"),
+        "%.2f" % median(floor, "latency"), "%+.2f" % latency_extra, "≤ floor + 2",
+        latency_extra <= 2)
+    worst = median(slide, "worst")
+    row("click to present, worst of %d (ms)" % args.clicks, "%.2f" % worst,
+        "%.2f" % median(floor, "worst"), "", "≤ 17", worst <= 17)
+    for key, label, limit in (("memory_steps", "shuffle, memory host (steps/s)", 1_000_000),
+                              ("memory_moves", "shuffle, memory host (moves/s)", None),
+                              ("window_steps", "shuffle, real window (steps/s)", 200_000),
+                              ("window_moves", "shuffle, real window (moves/s)", None)):
+        value = median(shuffle, key)
+        row(label, "{:,.0f}".format(value), "", "", "" if limit is None else
+            "≥ {:,}".format(limit), limit is None or value >= limit)
+
+    header = ("figure", "slide", "floor", "vs floor", "budget", "met")
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    lines = ["| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |",
+             "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
+    for r in rows:
+        lines.append("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
+    return "\n".join(lines), all(r[5] == "yes" for r in rows)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True, help="the release build folder")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--idle-seconds", type=float, default=10.0)
+    parser.add_argument("--clicks", type=int, default=50)
+    parser.add_argument("--launches", type=int, default=5,
+                        help="launches of each per run for the start-up figure")
+    parser.add_argument("--shuffle-seconds", type=float, default=2.0)
+    parser.add_argument("--settle", type=float, default=1.0,
+                        help="seconds each state is left alone before it is measured")
+    args = parser.parse_args()
+
+    tools = {
+        "slide": os.path.join(args.build, "slide"),
+        "floor": os.path.join(args.build, "bench", "bench_floor"),
+        "launch": os.path.join(args.build, "bench", "bench_launch"),
+        "shim": os.path.abspath(os.path.join(args.build, "bench", "libbench_present_shim.so")),
+        "shuffle_memory": os.path.join(args.build, "bench", "bench_shuffle_memory"),
+        "shuffle_window": os.path.join(args.build, "bench", "bench_shuffle_window"),
+        "tick": os.path.join(args.build, "bench", "bench_tick"),
+    }
+    for path in tools.values():
+        if not os.access(path, os.X_OK if not path.endswith(".so") else os.R_OK):
+            fail("missing %s: build first" % path)
+
+    # Stopped from outside, the benchmark still takes down its display and its programs.
+    signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
+    display = Display()
+    slide, floor, shuffle = [], [], []
+    try:
+        with tempfile.TemporaryDirectory(prefix="slide-bench-") as workdir:
+            for run in range(args.runs):
+                order = [("floor", run_floor, floor), ("slide", run_slide, slide)]
+                if run % 2 == 1:
+                    order.reverse()
+                for _, measure, into in order:
+                    into.append(measure(tools, display, workdir, args))
+                slide[-1].update(run_slide_with_sound(tools, display, workdir, args))
+                started = startups(tools, display, workdir, args.launches)
+                floor[-1]["startup"] = started["floor"]
+                slide[-1]["startup"] = started["slide"]
+                shuffle.append({**run_shuffle_window(tools, display, workdir, args),
+                                **run_shuffle_memory(tools, args)})
+                s, f, t = slide[-1], floor[-1], shuffle[-1]
+                print("run %d/%d: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f %.3f "
+                      "%.3f %.3f %.3f %%, click %.2f/%.2f worst %.2f/%.2f ms, steps/s %.0f %.0f"
+                      % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
+                         s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
+                         s["latency"], f["latency"], s["worst"], f["worst"], t["memory_steps"],
+                         t["window_steps"]), flush=True)
+    finally:
+        display.close()
+
+    text, met = table(slide, floor, shuffle, args)
+    print()
+    print("Medians of %d runs (slide, floor) on %d cores, under Xvfb with input from xdotool:"
+          % (args.runs, len(os.sched_getaffinity(0))))
+    print(text)
+    print()
+    print("Spread over the runs: start-up %s ms (floor %s), click median %s ms, worst %s ms, "
+          "real-window steps/s %s." % (spread(slide, "startup", 1), spread(floor, "startup", 1),
+                                       spread(slide, "latency", 2), spread(slide, "worst", 2),
+                                       spread(shuffle, "window_steps", 0)))
+    print("The floor of the clock row is a process that does nothing but wake 100 times a second.")
+    print("Worst single click over all runs: %.2f ms (floor %.2f ms)."
+          % (max(r["worst"] for r in slide), max(r["worst"] for r in floor)))
+    print("Every budget met." if met else "Some budget is NOT met.")
+    return 0 if met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,66 @@
+// The floor the game is measured against: the cheapest program that opens the same window the
+// same way, shows one frame and then only waits. A click presents again, so that the latency of a
+// click has a floor too. Escape or the window's close button end it.
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+bool Present(SDL_Window* window, bool light) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) {
+    return false;
+  }
+  const Uint8 level = light ? 0xAA : 0x55;
+  return SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, level, level)) == 0 &&
+         SDL_UpdateWindowSurface(window) == 0;
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "floor: %s (%s)\n", what, SDL_GetError());
+  SDL_Quit();
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  // As in the game: a hint the environment already sets wins, so a refusal is no failure.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return Fail("cannot start SDL");
+  }
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        kWidth, kHeight, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    return Fail("cannot open a window");
+  }
+  bool light = false;
+  if (!Present(window, light)) {
+    return Fail("cannot present");
+  }
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) {
+      return Fail("cannot wait for events");
+    }
+    const bool quit = event.type == SDL_QUIT ||
+                      (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+    if (quit) {
+      break;
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+      light = !light;
+      if (!Present(window, light)) {
+        return Fail("cannot present");
+      }
+    }
+  }
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

@@ -1,0 +1,127 @@
+// Preloaded into a program under measurement: notes the monotonic time of every frame it presents
+// and the server's time of every left-button press it reads, in the file SLIDE_BENCH_LOG names.
+// The server stamps input with its own monotonic clock in milliseconds, so a press can be timed
+// from its arrival at the server rather than from when the program got round to reading it.
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+int64_t NowNs() {
+  timespec now{};
+  if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) {
+    std::perror("present_shim: clock_gettime");
+    std::abort();
+  }
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+int LogFd() {
+  static const int fd = [] {
+    const char* path = std::getenv("SLIDE_BENCH_LOG");
+    if (path == nullptr) {
+      return -1;
+    }
+    const int opened = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (opened < 0) {
+      std::perror("present_shim: cannot open SLIDE_BENCH_LOG");
+      std::abort();
+    }
+    return opened;
+  }();
+  return fd;
+}
+
+// One line per write: the reader polls the file while the program runs and must never see half.
+void Note(const char* format, ...) {
+  const int fd = LogFd();
+  if (fd < 0) {
+    return;
+  }
+  char line[96];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof line ||
+      write(fd, line, static_cast<size_t>(length)) != length) {
+    std::perror("present_shim: cannot write SLIDE_BENCH_LOG");
+    std::abort();
+  }
+}
+
+template <typename Fn>
+Fn Next(const char* name) {
+  void* found = dlsym(RTLD_NEXT, name);
+  if (found == nullptr) {
+    std::fprintf(stderr, "present_shim: no %s to wrap (%s)\n", name, dlerror());
+    std::abort();
+  }
+  return reinterpret_cast<Fn>(found);
+}
+
+using Predicate = Bool (*)(Display*, XEvent*, XPointer);
+
+void NoteEvent(const XEvent& event) {
+  if (event.type == ButtonPress && event.xbutton.button == Button1) {
+    Note("B %lu %lld\n", static_cast<unsigned long>(event.xbutton.time),
+         static_cast<long long>(NowNs()));
+  }
+}
+
+}  // namespace
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+  static const auto real = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  const int result = real(window);
+  if (result == 0) {
+    Note("P %lld\n", static_cast<long long>(NowNs()));
+  }
+  return result;
+}
+
+// A program that sends only what changed presents through this one. SDL's own call from the
+// function above stays inside SDL and is not seen here twice.
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  static const auto real =
+      Next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+  const int result = real(window, rects, count);
+  if (result == 0) {
+    Note("P %lld\n", static_cast<long long>(NowNs()));
+  }
+  return result;
+}
+
+// SDL reads its events through any of these three, depending on its version and on whether it
+// waits.
+extern "C" int XNextEvent(Display* display, XEvent* event) {
+  static const auto real = Next<int (*)(Display*, XEvent*)>("XNextEvent");
+  const int result = real(display, event);
+  NoteEvent(*event);
+  return result;
+}
+
+extern "C" int XIfEvent(Display* display, XEvent* event, Predicate predicate, XPointer arg) {
+  static const auto real = Next<int (*)(Display*, XEvent*, Predicate, XPointer)>("XIfEvent");
+  const int result = real(display, event, predicate, arg);
+  NoteEvent(*event);
+  return result;
+}
+
+extern "C" Bool XCheckIfEvent(Display* display, XEvent* event, Predicate predicate, XPointer arg) {
+  static const auto real = Next<Bool (*)(Display*, XEvent*, Predicate, XPointer)>("XCheckIfEvent");
+  const Bool found = real(display, event, predicate, arg);
+  if (found) {
+    NoteEvent(*event);
+  }
+  return found;
+}

@@ -1,0 +1,86 @@
+// The shuffle's speed in the real window: the program on the SDL host, as the game runs it, with
+// a decorator in between that forwards every call and counts the walk's steps. The benchmark
+// starts the shuffle with a real click and ends it with Escape, twice.
+// Prints on exit: steps N moves N seconds S
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/entry.h"
+#include "game/game_state.h"
+#include "platform/sdl_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CountingHost : public platform::Host {
+ public:
+  explicit CountingHost(platform::Host& inner) : inner_(inner) {}
+
+  // A step of the walk is the driver poll after a random draw: the walk draws once per step and
+  // polls the keys, which clears the record, just before it.
+  void Pump(platform::Machine& machine, platform::PollKind kind) override {
+    if (kind == platform::PollKind::kMouse && machine.activity.drewRandom) {
+      const Clock::time_point now = Clock::now();
+      if (steps_ == 0) {
+        first_ = now;
+      }
+      last_ = now;
+      ++steps_;
+      if (game.blankCol != blankCol_ || game.blankRow != blankRow_) {
+        ++moves_;
+        blankCol_ = game.blankCol;
+        blankRow_ = game.blankRow;
+      }
+    }
+    inner_.Pump(machine, kind);
+  }
+  int32_t CentisecondsSinceMidnight() override { return inner_.CentisecondsSinceMidnight(); }
+  void Beep() override { inner_.Beep(); }
+  void Pause(platform::Machine& machine, std::chrono::microseconds duration) override {
+    inner_.Pause(machine, duration);
+  }
+  void PointerVisibilityChanged(bool visible) override { inner_.PointerVisibilityChanged(visible); }
+  void PointerPlaced(int x, int y) override { inner_.PointerPlaced(x, y); }
+  void DriverCalled(const RegisterRecord& in) override { inner_.DriverCalled(in); }
+
+  // Steps between the first and the last, over the time between them.
+  void Report() const {
+    std::printf("steps %lld moves %lld seconds %.6f\n", static_cast<long long>(steps_ - 1),
+                static_cast<long long>(moves_),
+                std::chrono::duration<double>(last_ - first_).count());
+  }
+  bool Counted() const { return steps_ > 1; }
+
+ private:
+  platform::Host& inner_;
+  int64_t steps_ = 0;
+  int64_t moves_ = 0;
+  int16_t blankCol_ = 4;
+  int16_t blankRow_ = 4;
+  Clock::time_point first_;
+  Clock::time_point last_;
+};
+
+}  // namespace
+
+int main() {
+  std::string error;
+  std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Open(error);
+  if (!host) {
+    std::fprintf(stderr, "shuffle_window: %s\n", error.c_str());
+    return 1;
+  }
+  CountingHost counting(*host);
+  platform::Machine machine(counting);
+  const int status = RunEntry(machine, std::cerr);
+  if (status != 0 || !counting.Counted()) {
+    std::fprintf(stderr, "shuffle_window: no shuffle was counted (status %d)\n", status);
+    return 1;
+  }
+  counting.Report();
+  return 0;
+}
