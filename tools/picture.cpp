@@ -1,6 +1,6 @@
 // picture: writes a PNG of the program's window in one of a few scenes, for the documentation.
 //
-// Usage: picture start|file-menu|special-menu out.png
+// Usage: picture start|file-menu|shuffle-menu out.png
 // The program runs on the memory host with a scripted pointer; the picture is taken at the poll
 // where the scene stands, at the window's starting scale of 2.
 #include <iostream>
@@ -29,7 +29,7 @@ std::optional<Scene> Find(const std::string& name) {
     // Held on the emblem, then dragged onto the first item.
     return Scene{{emblem, {40, 40, kLeft}, {40, 40, kLeft}}, 3};
   }
-  if (name == "special-menu") {
+  if (name == "shuffle-menu") {
     // A shuffle from the left title-bar box, then the emblem, dragged onto "低  速".
     std::vector<platform::PointerEvent> mouse{{262, 120, kLeft}};
     mouse.insert(mouse.end(), 40, {300, 300, 0});
@@ -59,7 +59,7 @@ platform::Picture Scaled(const platform::Picture& p, int scale) {
 int main(int argc, char** argv) {
   const std::optional<Scene> scene = argc == 3 ? Find(argv[1]) : std::nullopt;
   if (!scene) {
-    std::cerr << "usage: picture start|file-menu|special-menu out.png\n";
+    std::cerr << "usage: picture start|file-menu|shuffle-menu out.png\n";
     return 2;
   }
   platform::MemoryHost host;

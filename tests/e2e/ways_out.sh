@@ -31,7 +31,7 @@ case $E2E_CASE in
     hold_menu_open 80
     xdotool mousedown 3
     ;;
-  right-button-special-menu)
+  right-button-shuffle-menu)
     start_shuffle
     hold_menu_open 128
     xdotool mousedown 3

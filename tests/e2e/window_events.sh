@@ -294,7 +294,7 @@ case $E2E_CASE in
     e2e_shot slowest-selected
     e2e_expect_colours "$E2E_SHOT" bar-left 17 81 000000 bar-right 79 94 000000
     e2e_release
-    e2e_wait_for 5 "the Special menu to close" e2e_menu_closed special-menu-closed
+    e2e_wait_for 5 "the Special menu to close" e2e_menu_closed shuffle-menu-closed
     e2e_expect_step "the slowest walk"
     ;;
   *)

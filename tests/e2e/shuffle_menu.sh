@@ -10,7 +10,7 @@ open_menu() {
   e2e_wait_for 5 "the Special menu to open" menu_shown
 }
 menu_shown() {
-  e2e_shot special-menu-open
+  e2e_shot shuffle-menu-open
   E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 128 48 128 70 120 16 129)
   [[ $E2E_WHY == "000000 000000 000000 AAAAAA FFFFFF" ]]
 }

@@ -19,7 +19,7 @@ namespace {
 int64_t NowNs() {
   timespec now{};
   if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) {
-    std::perror("present_shim: clock_gettime");
+    std::perror("sdl_present_shim: clock_gettime");
     std::abort();
   }
   return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
@@ -33,7 +33,7 @@ int LogFd() {
     }
     const int opened = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (opened < 0) {
-      std::perror("present_shim: cannot open SLIDE_BENCH_LOG");
+      std::perror("sdl_present_shim: cannot open SLIDE_BENCH_LOG");
       std::abort();
     }
     return opened;
@@ -54,7 +54,7 @@ void Note(const char* format, ...) {
   va_end(args);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof line ||
       write(fd, line, static_cast<size_t>(length)) != length) {
-    std::perror("present_shim: cannot write SLIDE_BENCH_LOG");
+    std::perror("sdl_present_shim: cannot write SLIDE_BENCH_LOG");
     std::abort();
   }
 }
