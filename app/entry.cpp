@@ -2,8 +2,8 @@
 #include "app/entry.h"
 
 #include "game/main_program.h"
-#include "platform/font.h"
-#include "platform/services.h"
+#include "machine/font.h"
+#include "machine/services.h"
 
 namespace {
 

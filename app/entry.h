@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 // Runs the program on `machine` and returns its exit status: 0 by every way out, 1 after a fatal
 // error, whose report goes to `err` in UTF-8.

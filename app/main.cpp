@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/entry.h"
-#include "platform/sdl_host.h"
+#include "sdl/sdl_host.h"
 
 int main() {
   std::string error;

@@ -10,7 +10,7 @@
 
 #include "app/entry.h"
 #include "game/game_state.h"
-#include "platform/memory_host.h"
+#include "hosts/memory_host.h"
 
 namespace {
 

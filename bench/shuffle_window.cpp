@@ -10,7 +10,7 @@
 
 #include "app/entry.h"
 #include "game/game_state.h"
-#include "platform/sdl_host.h"
+#include "sdl/sdl_host.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ class CountingHost : public platform::Host {
   explicit CountingHost(platform::Host& inner) : inner_(inner) {}
 
   // A step of the walk is the driver poll after a random draw: the walk draws once per step and
-  // polls the keys, which clears the record, just before it.
+  // polls the keys, whose pump takes the record, just before it.
   void Pump(platform::Machine& machine, platform::PollKind kind) override {
-    if (kind == platform::PollKind::kMouse && machine.activity.drewRandom) {
+    if (kind == platform::PollKind::kMouse && machine.Recorded().drewRandom) {
       const Clock::time_point now = Clock::now();
       if (steps_ == 0) {
         first_ = now;

@@ -7,6 +7,7 @@
 #include "game/builtin_data.h"
 #include "game/game_state.h"
 #include "game/main_program.h"
+#include "machine/services.h"
 #include "mouse/mouse.h"
 #include "screen/screen.h"
 

@@ -3,12 +3,6 @@
 
 #include <cstdint>
 
-// Floor division, towards minus infinity: the pointer grid needs it left of and above the board.
-constexpr int16_t FloorDiv(int a, int b) {
-  const int q = a / b;
-  return static_cast<int16_t>((a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q);
-}
-
 // The sixteen labels in solved order, from the built-in values. Leaves cursorCol and cursorRow
 // at 5, its loop counters.
 void LoadTileLabels();

@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "game/game_state.h"
-#include "platform/font.h"
-#include "platform/services.h"
+#include "machine/services.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ std::string RowCellCode(std::string_view sjis) {
     return "";
   }
   const auto lead = static_cast<uint8_t>(sjis[0]);
-  if (sjis.size() < 2 || !platform::IsLeadByte(lead)) {
+  if (sjis.size() < 2 || !IsLeadByte(lead)) {
     return std::to_string(lead);
   }
   const auto trail = static_cast<uint8_t>(sjis[1]);

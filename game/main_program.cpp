@@ -6,8 +6,8 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game/shuffle.h"
+#include "machine/services.h"
 #include "mouse/mouse.h"
-#include "platform/services.h"
 #include "screen/menus.h"
 #include "screen/screen.h"
 

@@ -6,7 +6,7 @@
 #include "game/board.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "screen/menus.h"
 
 namespace {

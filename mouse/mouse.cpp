@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/services.h"
+#include "machine/services.h"
 
 int16_t pointerVisible = 0;
 int16_t driverPresent = 0;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/registers.h"
+#include "machine/registers.h"
 
 // -1 once the module has shown the pointer, 0 after it has hidden it and at start.
 extern int16_t pointerVisible;

@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "game/main_program.h"
 #include "mouse/mouse.h"
-#include "platform/services.h"
+#include "machine/services.h"
 #include "screen/screen.h"
 
 namespace {

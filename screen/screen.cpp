@@ -6,7 +6,7 @@
 #include "game/builtin_data.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "platform/services.h"
+#include "machine/services.h"
 
 namespace {
 

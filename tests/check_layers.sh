@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
-# Fails when a source file reaches across the layers: SDL outside the SDL host, or the machine
-# including the program that runs on it.
+# Fails when a source file reaches across the layers: SDL outside the SDL host, the machine or the
+# hosts including the program that runs on them, or the program reaching below the services.
 set -euo pipefail
 top=${1:?the source folder}
 cd "$top"
 
 status=0
-sdl=$(grep -l -E '#include *[<"]SDL' --include='*.cpp' --include='*.h' -r \
-        app game mouse platform screen tools | grep -v '^platform/sdl_host\.cpp$' || true)
+sources() { find "$@" -name '*.cpp' -o -name '*.h' 2>/dev/null; }
+
+sdl=$(sources app game mouse machine hosts screen tools | xargs grep -l -E '#include *[<"]SDL' || true)
 if [[ -n "$sdl" ]]; then
-  echo "SDL included outside platform/sdl_host.cpp:" $sdl
+  echo "SDL included outside sdl/:" $sdl
   status=1
 fi
-upward=$(grep -l -E '#include *"(app|game|mouse|screen)/' -r platform || true)
+upward=$(sources machine hosts sdl | xargs grep -l -E '#include *"(app|game|mouse|screen)/' || true)
 if [[ -n "$upward" ]]; then
-  echo "the machine includes the program:" $upward
+  echo "the machine or a host includes the program:" $upward
   status=1
 fi
-sdlHeader=$(grep -l -E '\bSDL_' platform/*.h || true)
+# The program sees the machine only as the services it calls and the registers of an interrupt.
+below=$(sources game mouse screen |
+          xargs grep -n -E '#include *"(machine|hosts|sdl)/' |
+          grep -v -E '#include *"machine/(services|registers)\.h"' || true)
+if [[ -n "$below" ]]; then
+  echo "the program includes more of the machine than its services and registers:"
+  echo "$below"
+  status=1
+fi
+sdlHeader=$(sources machine hosts | xargs grep -l -E '\bSDL_' || true)
 if [[ -n "$sdlHeader" ]]; then
-  echo "a platform header names an SDL type:" $sdlHeader
+  echo "the machine or the hosts name an SDL type:" $sdlHeader
   status=1
 fi
 exit $status

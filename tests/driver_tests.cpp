@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/memory_host.h"
+#include "hosts/memory_host.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/machine.h"
-#include "platform/memory_host.h"
-#include "platform/picture.h"
-#include "platform/services.h"
+#include "hosts/memory_host.h"
+#include "hosts/picture.h"
+#include "machine/font.h"
+#include "machine/machine.h"
+#include "machine/services.h"
 
 namespace {
 
@@ -741,7 +741,7 @@ class ServicesTest : public testing::Test {
 TEST_F(ServicesTest, PollKeyAnswersAtOnceWhenNoKeyIsWaiting) {
   EXPECT_EQ(PollKey(), "");
   EXPECT_EQ(host.keyPolls, 1);
-  EXPECT_FALSE(m.activity.gotInput);
+  EXPECT_FALSE(m.Recorded().gotInput);
 }
 
 TEST_F(ServicesTest, PollKeyReturnsEachKeyOnceInOrder) {
@@ -750,7 +750,7 @@ TEST_F(ServicesTest, PollKeyReturnsEachKeyOnceInOrder) {
   host.keys.emplace(0, "z");
 
   EXPECT_EQ(PollKey(), "a");
-  EXPECT_TRUE(m.activity.gotInput);
+  EXPECT_TRUE(m.Recorded().gotInput);
   EXPECT_EQ(PollKey(), "\r");
   EXPECT_EQ(PollKey(), "z");
   EXPECT_EQ(PollKey(), "");

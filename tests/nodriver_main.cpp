@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/entry.h"
-#include "platform/memory_host.h"
+#include "hosts/memory_host.h"
 
 int main() {
   platform::MemoryHost host;

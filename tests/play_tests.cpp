@@ -7,6 +7,7 @@
 #include "game/board.h"
 #include "game/builtin_data.h"
 #include "game/clock.h"
+#include "machine/services.h"
 #include "mouse/mouse.h"
 #include "scenario.h"
 

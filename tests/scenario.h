@@ -13,8 +13,8 @@
 #include "app/entry.h"
 #include "game/builtin_data.h"
 #include "game/game_state.h"
+#include "hosts/memory_host.h"
 #include "mouse/mouse.h"
-#include "platform/memory_host.h"
 
 namespace scenario {
 

@@ -3,6 +3,7 @@
 
 #include "game/board.h"
 #include "game/builtin_data.h"
+#include "machine/compose.h"
 #include "scenario.h"
 #include "screen/screen.h"
 

@@ -362,12 +362,12 @@ class Player {
 };
 
 // The memory host, also noting whether a step of the shuffle ran since the last mouse poll: the
-// machine forgets its activity at every pump, before the poll hook could look at it.
+// host takes the machine's record at every pump, before the poll hook could look at it.
 class SoakHost : public platform::MemoryHost {
  public:
   void Pump(platform::Machine& machine, platform::PollKind kind) override {
     stepSinceMousePoll_ =
-        stepSinceMousePoll_ || machine.activity.drewRandom || machine.activity.paused;
+        stepSinceMousePoll_ || machine.Recorded().drewRandom || machine.Recorded().paused;
     if (kind == platform::PollKind::kMouse) {
       shuffleStepBeforePoll = stepSinceMousePoll_;
       stepSinceMousePoll_ = false;

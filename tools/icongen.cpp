@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "game/builtin_data.h"
-#include "platform/machine.h"
-#include "platform/picture.h"
+#include "hosts/picture.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "platform/memory_host.h"
-#include "platform/picture.h"
+#include "hosts/memory_host.h"
+#include "hosts/picture.h"
 
 namespace {
 

@@ -173,8 +173,7 @@ e2e_emulated_xy() {
 e2e_start_slide() {
   # Away from the window, so that where the pointer is after start-up is the game's doing.
   xdotool mousemove 0 0
-  LSAN_OPTIONS="suppressions=$E2E_HERE/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+  "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
   E2E_SLIDE_PID=$!
   E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^SLIDE$' | head -n1) || true
   if [[ -z $E2E_WIN ]]; then

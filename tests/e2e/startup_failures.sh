@@ -22,7 +22,6 @@ without_display() {
   local runtime="$E2E_TMP/runtime" status=0
   mkdir -m 700 "$runtime"
   env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$@" XDG_RUNTIME_DIR="$runtime" \
-    LSAN_OPTIONS="suppressions=$E2E_HERE/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     timeout 20 "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" || status=$?
   ((status != 124)) || e2e_fail "$label: slide was still running after 20s"
   sed 's/^/slide stderr: /' "$E2E_ART/slide.stderr"

@@ -1,7 +1,7 @@
 // Lookups into the generated font tables, and the Shift JIS to UTF-8 conversion for the console.
-#include "platform/font.h"
+#include "machine/font.h"
 
-#include "platform/font_tables.h"
+#include "machine/font_tables.h"
 
 namespace platform {
 

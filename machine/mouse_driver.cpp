@@ -1,7 +1,9 @@
 // The resident mouse driver behind interrupt 33h: functions 0 to 8 and 10.
+#include "machine/mouse_driver.h"
+
 #include <algorithm>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 namespace platform {
 
@@ -9,9 +11,6 @@ namespace {
 
 constexpr int kButtons = 3;
 
-uint16_t Word(int16_t v) {
-  return static_cast<uint16_t>(v);
-}
 int16_t Reg(int v) {
   return static_cast<int16_t>(v);
 }
@@ -42,8 +41,6 @@ void MouseDriver::Reset(Machine& machine) {
   releaseCount_.fill(0);
   lastPress_.fill({});
   lastRelease_.fill({});
-  screenMask_ = 0;
-  cursorMask_ = 0;
 }
 
 bool MouseDriver::TakePending() {
@@ -55,7 +52,7 @@ bool MouseDriver::TakePending() {
     const int oldY = y_;
     MoveTo(event.x, event.y);
     changed = changed || x_ != oldX || y_ != oldY;
-    const uint16_t flipped = (event.buttons ^ buttons_) & 7;
+    const uint16_t flipped = (event.buttons ^ buttons_) & kButtonMask;
     if (flipped == 0) {
       continue;
     }
@@ -74,7 +71,7 @@ bool MouseDriver::TakePending() {
         lastRelease_[b] = at;
       }
     }
-    buttons_ = event.buttons & 7;
+    buttons_ = event.buttons & kButtonMask;
     return true;
   }
   return changed;
@@ -98,7 +95,7 @@ void MouseDriver::Handle(Machine& machine, RegisterRecord& regs) {
     case 0x03:  // position and button status
       machine.host.Pump(machine, PollKind::kMouse);
       if (TakePending()) {
-        machine.activity.gotInput = true;
+        machine.NoteInput();
       }
       regs.bx = Reg(buttons_);
       regs.cx = Reg(x_);
@@ -107,8 +104,9 @@ void MouseDriver::Handle(Machine& machine, RegisterRecord& regs) {
     case 0x04:  // set pointer position
       MoveTo(regs.cx, regs.dx);
       // Motion queued before the placement is older than it; a button change still counts.
-      std::erase_if(pending_,
-                    [this](const PointerEvent& e) { return (e.buttons & 7) == buttons_; });
+      std::erase_if(pending_, [this](const PointerEvent& e) {
+        return (e.buttons & kButtonMask) == buttons_;
+      });
       machine.host.PointerPlaced(x_, y_);
       break;
     case 0x05:    // button press information
@@ -139,8 +137,7 @@ void MouseDriver::Handle(Machine& machine, RegisterRecord& regs) {
       MoveTo(x_, y_);
       break;
     case 0x0A:  // text pointer masks
-      screenMask_ = Word(regs.cx);
-      cursorMask_ = Word(regs.dx);
+      // This machine shows its pointer over the graphics only; a text pointer has nowhere to go.
       break;
     default:
       break;

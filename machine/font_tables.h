@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/font.h"
+#include "machine/font.h"
 
 namespace platform::font_tables {
 

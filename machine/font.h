@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/services.h"
+
 namespace platform {
 
 // 16 rows of one byte, the leftmost pixel in bit 7.
@@ -19,14 +21,6 @@ char32_t DoubleByteToUnicode(uint8_t lead, uint8_t trail);
 // For the console: the program's texts as the terminal of today reads them. Bytes that hold no
 // character come out as U+FFFD.
 std::string SjisToUtf8(std::string_view sjis);
-
-// True for the bytes that open a double-byte character, and for those that may close one.
-constexpr bool IsLeadByte(uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool IsTrailByte(uint8_t b) {
-  return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
 
 // Slot of a double-byte code in the generated tables, or -1 outside the Shift JIS ranges.
 constexpr int kLeadCount = 60;

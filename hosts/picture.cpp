@@ -1,5 +1,5 @@
 // A PNG writer small enough to need no library: stored deflate blocks, CRC-32 and Adler-32.
-#include "platform/picture.h"
+#include "hosts/picture.h"
 
 #include <array>
 #include <fstream>

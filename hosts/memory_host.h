@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "hosts/idle_policy.h"
+#include "machine/machine.h"
 
 namespace platform {
 
@@ -31,8 +32,6 @@ class MemoryHost : public Host {
   std::function<void(MemoryHost&)> onPoll;
   // More driver polls than this end the run with PollLimitReached.
   int pollLimit = 100000;
-  // Pauses are recorded, not slept, unless this is set.
-  bool realPauses = false;
 
   // --- The record.
   int polls = 0;
@@ -42,6 +41,9 @@ class MemoryHost : public Host {
   std::vector<std::chrono::microseconds> pauses;
   std::vector<PointerEvent> placements;
   bool pointerVisible = false;
+  // What the idle policy decided at the latest pump, before that pump's input arrived: what a real
+  // host would have done there.
+  IdleDecision idle;
 
   void Pump(Machine& machine, PollKind kind) override;
   int32_t CentisecondsSinceMidnight() override { return clock; }
@@ -57,6 +59,7 @@ class MemoryHost : public Host {
  private:
   void DeliverKeys(Machine& machine);
   size_t nextMouse_ = 0;
+  IdlePolicy policy_;
 };
 
 }  // namespace platform

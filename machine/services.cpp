@@ -1,9 +1,9 @@
 // The display and console services, carried out on the machine the program runs on.
-#include "platform/services.h"
+#include "machine/services.h"
 
 #include <cmath>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 using platform::CurrentMachine;
 

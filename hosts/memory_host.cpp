@@ -1,7 +1,5 @@
 // The test host: the program's input comes from a script and its output is kept for checking.
-#include "platform/memory_host.h"
-
-#include <thread>
+#include "hosts/memory_host.h"
 
 namespace platform {
 
@@ -13,7 +11,9 @@ void MemoryHost::DeliverKeys(Machine& machine) {
 }
 
 void MemoryHost::Pump(Machine& machine, PollKind kind) {
-  machine.activity = {};
+  policy_.Note(kind, machine.TakeActivity());
+  idle = policy_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0},
+                        [this] { return clock * kNsPerCentisecond; });
   if (kind == PollKind::kKeyboard) {
     ++keyPolls;
     DeliverKeys(machine);
@@ -38,9 +38,6 @@ void MemoryHost::Pump(Machine& machine, PollKind kind) {
 void MemoryHost::Pause(Machine& machine, std::chrono::microseconds duration) {
   static_cast<void>(machine);
   pauses.push_back(duration);
-  if (realPauses) {
-    std::this_thread::sleep_for(duration);
-  }
 }
 
 std::vector<int> MemoryHost::DriverFunctions() const {

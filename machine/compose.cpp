@@ -1,7 +1,9 @@
 // The frame a host shows: the graphics with the glyph pixels of the text layer laid over them.
 #include <cstring>
 
-#include "platform/machine.h"
+#include "machine/compose.h"
+
+#include "machine/font.h"
 
 namespace platform {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/compose.h"
+#include "machine/machine.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-// The real host: an SDL2 window, its pointer and keyboard, the clock of this computer and a beeper.
+// The desktop host: the machine's screen in an SDL2 window, its pointer, keys, clock and bell.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
+#include "hosts/host.h"
 
 namespace platform {
 
@@ -24,9 +24,9 @@ class SdlHost : public Host {
   void PointerPlaced(int x, int y) override;
 
  private:
-  struct State;
-  explicit SdlHost(std::unique_ptr<State> state);
-  std::unique_ptr<State> state_;
+  struct Parts;
+  explicit SdlHost(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace platform

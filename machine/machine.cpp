@@ -1,5 +1,5 @@
 // The machine's own services: interrupts, random numbers, time of day, bell, pause and keys.
-#include "platform/machine.h"
+#include "machine/machine.h"
 
 #include <cassert>
 
@@ -37,23 +37,24 @@ void Machine::CallInterrupt(int16_t& number, const RegisterRecord& in, RegisterR
 }
 
 double Machine::Random() {
-  activity.drewRandom = true;
+  activity_.drewRandom = true;
   // 53 random bits scaled by 2^-53: every value is below 1.
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
 
 float Machine::SecondsSinceMidnight() {
-  activity.readTime = true;
-  return static_cast<float>(host.CentisecondsSinceMidnight()) / 100.0F;
+  activity_.readTime = true;
+  activity_.readCentiseconds = host.CentisecondsSinceMidnight();
+  return static_cast<float>(activity_.readCentiseconds) / 100.0F;
 }
 
 void Machine::Bell() {
-  activity.beeped = true;
+  activity_.beeped = true;
   host.Beep();
 }
 
 void Machine::PauseCounts(int32_t counts) {
-  activity.paused = true;
+  activity_.paused = true;
   // A single count is the pause of the fastest speed: it must cost nothing.
   if (counts > 1) {
     host.Pause(*this, counts * kPauseCount);
@@ -64,9 +65,19 @@ std::string Machine::PollKey() {
   host.Pump(*this, PollKind::kKeyboard);
   std::string key = keys.Take();
   if (!key.empty()) {
-    activity.gotInput = true;
+    activity_.gotInput = true;
   }
   return key;
+}
+
+Activity Machine::TakeActivity() {
+  Activity taken = activity_;
+  const uint64_t version = FrameVersion();
+  taken.changedFrame = version != takenVersion_;
+  takenVersion_ = version;
+  // The time last read stays known: a pass that reads it no more is still judged by it.
+  activity_ = Activity{.readCentiseconds = taken.readCentiseconds};
+  return taken;
 }
 
 void BindMachine(Machine* machine) {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/graphics.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/registers.h"
+#include "machine/registers.h"
 
 namespace platform {
 
@@ -16,25 +16,13 @@ enum class PollKind { kMouse, kKeyboard };
 // ends the program by its normal exit sequence.
 struct CloseRequested {};
 
-// What the program did since the host last pumped, beyond polling. The host decides from this
-// whether the next pass of the program can differ from the last one, and so whether it may wait.
-struct Activity {
-  bool beeped = false;
-  bool drewRandom = false;
-  bool paused = false;
-  bool readTime = false;
-  bool gotInput = false;
-
-  bool OnlyPolled() const { return !beeped && !drewRandom && !paused && !readTime && !gotInput; }
-};
-
 class Host {
  public:
   virtual ~Host() = default;
 
   // Called by the machine each time the program polls the mouse driver (function 3) or the key
-  // buffer, before the machine answers: the host hands its input to the machine here and, by the
-  // idle rule, may wait for input first.
+  // buffer, before the machine answers: the host takes the machine's record of what the program
+  // did, hands its input to the machine and, by the idle policy, may wait for input first.
   virtual void Pump(Machine& machine, PollKind kind) = 0;
 
   // Local time of day, in whole hundredths of a second since midnight.

@@ -1,5 +1,7 @@
 // The text layer: Shift JIS cells, double-byte characters kept whole or blanked as a pair.
-#include "platform/machine.h"
+#include "machine/text_layer.h"
+
+#include "machine/font.h"
 
 namespace platform {
 
@@ -95,21 +97,6 @@ std::string TextLayer::Read(int row, int column, int count) const {
     }
   }
   return out;
-}
-
-void KeyBuffer::Push(std::string key) {
-  if (keys_.size() < kCapacity && !key.empty()) {
-    keys_.push_back(std::move(key));
-  }
-}
-
-std::string KeyBuffer::Take() {
-  if (keys_.empty()) {
-    return {};
-  }
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
 }
 
 }  // namespace platform

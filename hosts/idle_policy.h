@@ -1,0 +1,80 @@
+// When a host may wait: decided from what the program did in its last pass, by every host alike.
+//
+// The program's loops never wait, by design; the host is what keeps the computer cool. A pass
+// that did nothing but poll will be the same pass again until input comes, and a pass that did
+// nothing but read the time of day can change only when the clock shows its next hundredth.
+#pragma once
+
+#include <cstdint>
+
+#include "hosts/host.h"
+#include "machine/machine.h"
+
+namespace platform {
+
+enum class IdleAction {
+  kRun,           // the next pass may differ from the last: do not wait
+  kWaitForInput,  // only input can change the next pass
+  kWaitUntil,     // only input or the clock's next hundredth can change it
+};
+
+struct IdleDecision {
+  IdleAction action = IdleAction::kRun;
+  // For kWaitUntil: the moment, in nanoseconds since midnight.
+  int64_t untilNsOfDay = 0;
+
+  bool operator==(const IdleDecision&) const = default;
+};
+
+// Input that has reached the machine but not yet the program.
+struct InputWaiting {
+  bool mouse = false;  // the driver has a change the program's next status poll will see
+  bool keys = false;   // the key buffer holds a key
+};
+
+constexpr int64_t kNsPerCentisecond = 10'000'000;
+
+class IdlePolicy {
+ public:
+  // Called by a host at every pump, with the kind of poll that ends the interval and the machine's
+  // record of what the program did in it.
+  void Note(PollKind kind, const Activity& did);
+
+  // What the host should do before it answers the poll, given the input waiting and the time of
+  // day now. The time is asked for only when the answer depends on it: a busy program pumps
+  // millions of times a second.
+  template <typename NowNsOfDay>
+  IdleDecision Decide(InputWaiting waiting, NowNsOfDay&& nowNsOfDay) const {
+    const IdleDecision judged = Judge(waiting);
+    if (judged.action == IdleAction::kWaitUntil &&
+        nowNsOfDay() / kNsPerCentisecond != readCentiseconds_) {
+      // The clock shows a new hundredth already (or went back, as at midnight): run now.
+      return {};
+    }
+    return judged;
+  }
+
+ private:
+  IdleDecision Judge(InputWaiting waiting) const;
+
+  // The main loop polls the mouse and the keyboard once each per pass, so one interval is only
+  // part of a pass. The last four intervals cover a whole pass of every loop the program has, and
+  // judging by less would freeze a running clock.
+  static constexpr int kIntervalsPerPass = 4;
+
+  struct Interval {
+    bool polledMouse = false;
+    bool polledKeys = false;
+    bool changedFrame = false;
+    bool readTime = false;
+    // Beeped, drew a random number, paused or got input: the next pass may differ.
+    bool acted = false;
+  };
+
+  // Until a whole pass has been seen the program counts as busy.
+  Interval intervals_[kIntervalsPerPass] = {{.acted = true}};
+  int next_ = 0;
+  int32_t readCentiseconds_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The window's layout, its pointer mapping and the difference between two frames.
+#include "hosts/layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/services.h"
+
+namespace platform {
+
+Layout LayoutFor(int width, int height) {
+  Layout layout;
+  layout.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+  layout.offsetX = std::max(0, (width - kScreenWidth * layout.scale) / 2);
+  layout.offsetY = std::max(0, (height - kScreenHeight * layout.scale) / 2);
+  return layout;
+}
+
+ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY) {
+  return {FloorDiv(windowX - layout.offsetX, layout.scale),
+          FloorDiv(windowY - layout.offsetY, layout.scale)};
+}
+
+ScreenPoint WindowPointAt(const Layout& layout, int x, int y) {
+  return {layout.offsetX + x * layout.scale + layout.scale / 2,
+          layout.offsetY + y * layout.scale + layout.scale / 2};
+}
+
+ScreenRect Difference(const uint8_t* a, const uint8_t* b) {
+  ScreenRect changed{kScreenWidth, kScreenHeight, 0, 0};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* rowA = a + y * kScreenWidth;
+    const uint8_t* rowB = b + y * kScreenWidth;
+    if (std::memcmp(rowA, rowB, kScreenWidth) == 0) {
+      continue;
+    }
+    int left = 0;
+    while (rowA[left] == rowB[left]) {
+      ++left;
+    }
+    int right = kScreenWidth;
+    while (rowA[right - 1] == rowB[right - 1]) {
+      --right;
+    }
+    changed.x0 = std::min(changed.x0, left);
+    changed.x1 = std::max(changed.x1, right);
+    changed.y0 = std::min(changed.y0, y);
+    changed.y1 = y + 1;
+  }
+  return changed;
+}
+
+}  // namespace platform

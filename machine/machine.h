@@ -1,0 +1,76 @@
+// The emulated machine: its screen, keys and mouse driver, and the services behind the program's
+// clock, bell and random numbers.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "hosts/host.h"
+#include "machine/graphics.h"
+#include "machine/key_buffer.h"
+#include "machine/mouse_driver.h"
+#include "machine/registers.h"
+#include "machine/text_layer.h"
+
+namespace platform {
+
+// What the program did between two pumps, beyond polling: what the idle policy needs to tell a
+// pass that can only repeat itself from one that may differ.
+struct Activity {
+  bool changedFrame = false;
+  bool beeped = false;
+  bool drewRandom = false;
+  bool paused = false;
+  bool readTime = false;
+  bool gotInput = false;
+  // The hundredth of the day the program read last, when it read the time.
+  int32_t readCentiseconds = -1;
+};
+
+struct MachineOptions {
+  bool mouseDriverInstalled = true;
+};
+
+class Machine {
+ public:
+  Machine(Host& host, MachineOptions options = {});
+
+  Host& host;
+  Graphics graphics;
+  TextLayer text;
+  KeyBuffer keys;
+  MouseDriver mouse;
+
+  // The software-interrupt call; only 33h has a handler.
+  void CallInterrupt(int16_t& number, const RegisterRecord& in, RegisterRecord& out);
+
+  // A frame version that moves whenever graphics or text change.
+  uint64_t FrameVersion() const { return graphics.Version() + text.Version(); }
+
+  void SeedRandom(uint64_t seed) { random_.seed(seed); }
+  double Random();
+  float SecondsSinceMidnight();
+  void Bell();
+  void PauseCounts(int32_t counts);
+  std::string PollKey();
+
+  // Called by the host at every pump: what the program did since the last call, which starts a
+  // new record.
+  Activity TakeActivity();
+  // The record so far, left in place: for a host that wraps another and must not take it.
+  const Activity& Recorded() const { return activity_; }
+  // Called by the mouse driver when a poll tells the program something new.
+  void NoteInput() { activity_.gotInput = true; }
+
+ private:
+  std::mt19937_64 random_;
+  Activity activity_;
+  uint64_t takenVersion_ = 0;
+};
+
+// The program's calls reach the machine bound here; one machine at a time.
+void BindMachine(Machine* machine);
+Machine& CurrentMachine();
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+// The bell. An open SDL2 device keeps its audio thread busy, paused or not, silent or not, so the
+// device is opened for a beep and closed a little after its queue has run dry.
+#include "sdl/bell.h"
+
+#include <algorithm>
+
+#include "sdl/report.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kBeepHz = 2000;
+constexpr int kBeepToneMs = 60;
+// Two bells in a row must be heard as two.
+constexpr int kBeepGapMs = 30;
+constexpr int16_t kBeepAmplitude = 6000;
+// A burst of bells must not keep ringing long after the program has moved on.
+constexpr int kMaxQueuedBeeps = 3;
+// How long a device stays open after its queue has run dry: the last samples are still on their
+// way through the sound system, and bells tend to come in bursts.
+constexpr Clock::duration kLinger = std::chrono::milliseconds(250);
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+
+}  // namespace
+
+Bell::~Bell() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+  }
+}
+
+// No sound device is no error: the bell stays silent for the rest of the run.
+void Bell::Start() {
+  state_ = State::kSilent;
+  {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      return;
+    }
+  }
+  if (!OpenDevice()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  CloseDevice();
+}
+
+void Bell::Request() {
+  if (state_ != State::kSilent) {
+    owed_ = std::min(owed_ + 1, kMaxQueuedBeeps + 1);
+  }
+}
+
+bool Bell::OpenDevice() {
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  SDL_AudioSpec got{};
+  {
+    const QuietStandardError quiet;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  }
+  if (device_ == 0) {
+    return false;
+  }
+  if (got.freq != sampleRate_) {
+    sampleRate_ = got.freq;
+    const int tone = sampleRate_ * kBeepToneMs / 1000;
+    beep_.assign(static_cast<size_t>(tone + sampleRate_ * kBeepGapMs / 1000), 0);
+    for (int i = 0; i < tone; ++i) {
+      // Which half of its period the sample falls in, counted in whole samples to stay exact.
+      const bool high = (static_cast<int64_t>(i) * 2 * kBeepHz / sampleRate_) % 2 == 0;
+      beep_[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
+    }
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  state_ = State::kOpen;
+  return true;
+}
+
+void Bell::CloseDevice() {
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  state_ = State::kClosed;
+}
+
+// A device that has gone away, or refuses sound, will not take it later either; the bell falls
+// silent, as it would have been without one.
+void Bell::FallSilent() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  state_ = State::kSilent;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  owed_ = 0;
+}
+
+bool Bell::Ring(Clock::time_point now) {
+  bool opened = false;
+  if (owed_ > 0 && state_ == State::kClosed) {
+    if (!OpenDevice()) {
+      FallSilent();
+      return false;
+    }
+    opened = true;
+  }
+  if (state_ != State::kOpen) {
+    if (state_ != State::kNotYet) {
+      owed_ = 0;
+    }
+    return opened;
+  }
+  if (owed_ == 0 && now < closeAt_) {
+    return opened;
+  }
+  if (owed_ == 0 && SDL_GetQueuedAudioSize(device_) == 0) {
+    CloseDevice();
+    return opened;
+  }
+  const auto bytes = static_cast<uint32_t>(beep_.size() * sizeof(int16_t));
+  for (; owed_ > 0; --owed_) {
+    if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedBeeps * bytes) {
+      owed_ = 0;
+      break;
+    }
+    if (SDL_QueueAudio(device_, beep_.data(), bytes) != 0) {
+      FallSilent();
+      return opened;
+    }
+  }
+  // Played or not, the queue is empty again by then; the device is looked at again at that time.
+  const int64_t samples = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
+  closeAt_ = now + std::chrono::nanoseconds(samples * kNsPerSecond / sampleRate_) + kLinger;
+  return opened;
+}
+
+std::optional<Clock::time_point> Bell::NextMoment() const {
+  if (state_ != State::kOpen) {
+    return std::nullopt;
+  }
+  return closeAt_;
+}
+
+}  // namespace platform::sdl

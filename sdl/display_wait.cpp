@@ -1,0 +1,60 @@
+// The wait on the X connection: one pump, then ppoll with a deadline to the nanosecond.
+#include "sdl/display_wait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+
+}  // namespace
+
+DisplayWait::DisplayWait(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    fd_ = ConnectionNumber(info.info.x11.display);
+  }
+#else
+  static_cast<void>(window);
+#endif
+}
+
+bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
+  if (!settled_) {
+    SDL_PumpEvents();
+    // The end-of-poll marker SDL keeps in its queue is no event.
+    const bool queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
+                        SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE;
+    if (queued) {
+      return true;
+    }
+    settled_ = true;
+  }
+  timespec timeout{};
+  if (until) {
+    const int64_t ns = std::max<int64_t>(
+        0, std::chrono::duration_cast<std::chrono::nanoseconds>(*until - Clock::now()).count());
+    timeout.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
+    timeout.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+  }
+  pollfd connection{fd_, POLLIN, 0};
+  const int ready = ppoll(&connection, 1, until ? &timeout : nullptr, nullptr);
+  if (ready < 0 && errno != EINTR) {
+    // A connection that cannot be waited on is SDL's to wait on from now on.
+    fd_ = -1;
+    return false;
+  }
+  // Input, or a signal, which SDL turns into a request to close.
+  return ready != 0;
+}
+
+}  // namespace platform::sdl

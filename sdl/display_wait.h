@@ -1,0 +1,41 @@
+// Waiting for input on the X display connection itself, where SDL reads its events from it.
+//
+// SDL's own wait looks at the connection again and again before it sleeps, a dozen system calls
+// each time, and a running clock waits a hundred times a second. One pump does all that must come
+// before sleeping: it sends the server what SDL has buffered and takes in all the server has sent.
+// The host then sleeps on the connection until the server sends more, or the time is up; and when
+// the time was up and nothing has been said to SDL since, the next wait needs no pump at all.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <optional>
+
+namespace platform::sdl {
+
+using Clock = std::chrono::steady_clock;
+
+class DisplayWait {
+ public:
+  // Finds the window's X connection; without one (another video driver) Usable() stays false.
+  explicit DisplayWait(SDL_Window* window);
+
+  bool Usable() const { return fd_ >= 0; }
+
+  // Called whenever the host has spoken to SDL or the display (presented, drained events, shown or
+  // moved the pointer, opened a sound device): the next wait must pump first.
+  void Stir() { settled_ = false; }
+
+  // Sleeps until the server may have sent something or `until` has passed; true when SDL may have
+  // events to hand out.
+  bool Wait(std::optional<Clock::time_point> until);
+
+ private:
+  int fd_ = -1;
+  // Nothing has gone to the display or come from it since SDL last took in all the server had sent
+  // and found nothing: a wait may go straight to sleep on the connection.
+  bool settled_ = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,204 @@
+// Input: buttons, motion and keys into the machine; focus, capture and the window's own events.
+#include "sdl/input.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::sdl {
+
+namespace {
+
+uint16_t ButtonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return static_cast<uint16_t>(Button::kLeft);
+    case SDL_BUTTON_RIGHT:
+      return static_cast<uint16_t>(Button::kRight);
+    case SDL_BUTTON_MIDDLE:
+      return static_cast<uint16_t>(Button::kMiddle);
+    default:
+      return 0;
+  }
+}
+
+uint16_t Without(uint16_t bits, uint16_t bit) {
+  return static_cast<uint16_t>(bits & ~bit);
+}
+
+// The keys that bring no text of their own, as the machine's keyboard codes them.
+std::string ControlKey(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_ESCAPE:
+      return "\x1B";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "\r";
+    case SDLK_BACKSPACE:
+      return "\x08";
+    case SDLK_TAB:
+      return "\t";
+    case SDLK_DELETE:
+      return "\x7F";
+    case SDLK_UP:
+      return "\x1E";
+    case SDLK_DOWN:
+      return "\x1F";
+    case SDLK_LEFT:
+      return "\x1D";
+    case SDLK_RIGHT:
+      return "\x1C";
+    default:
+      break;
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    // An extended key: a zero byte, then its scan code.
+    return std::string{'\0', static_cast<char>(0x3B + (key.sym - SDLK_F1))};
+  }
+  // Alt with Ctrl is how some keyboards type their third letter on a key; that comes as text.
+  if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0 && key.sym >= SDLK_a &&
+      key.sym <= SDLK_z) {
+    return std::string(1, static_cast<char>(1 + (key.sym - SDLK_a)));
+  }
+  return {};
+}
+
+}  // namespace
+
+void Input::QueuePointer(Machine& machine, int windowX, int windowY) {
+  const ScreenPoint at = ScreenPointAt(video_.WindowLayout(), windowX, windowY);
+  pointerX_ = at.x;
+  pointerY_ = at.y;
+  machine.mouse.Enqueue({pointerX_, pointerY_, buttons_});
+}
+
+// SDL captures a drag by itself; asking as well keeps the drag when that is switched off. A refused
+// capture is no loss, so only a granted one is given back.
+void Input::SetCapture(bool on) {
+  if (on && !captured_) {
+    captured_ = SDL_CaptureMouse(SDL_TRUE) == 0;
+  } else if (!on && captured_) {
+    captured_ = SDL_CaptureMouse(SDL_FALSE) != 0;
+  }
+}
+
+void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      video_.Resized();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      video_.Minimised(true);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      video_.Minimised(false);
+      video_.Lost();
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      video_.DisplayChanged();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The release may never come to us; the program must not think a button is stuck.
+      if (buttons_ != 0) {
+        releasedOnFocusLoss_ |= buttons_;
+        buttons_ = 0;
+        machine.mouse.Enqueue({pointerX_, pointerY_, 0});
+        SetCapture(false);
+      }
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+      // A button still held on the way back belongs to the drag that went out: its release ends
+      // that drag and is no click.
+      const uint32_t held = SDL_GetGlobalMouseState(nullptr, nullptr);
+      if (held & SDL_BUTTON_LMASK) {
+        releasedOnFocusLoss_ = Without(releasedOnFocusLoss_, ButtonBit(SDL_BUTTON_LEFT));
+      }
+      if (held & SDL_BUTTON_RMASK) {
+        releasedOnFocusLoss_ = Without(releasedOnFocusLoss_, ButtonBit(SDL_BUTTON_RIGHT));
+      }
+      if (held & SDL_BUTTON_MMASK) {
+        releasedOnFocusLoss_ = Without(releasedOnFocusLoss_, ButtonBit(SDL_BUTTON_MIDDLE));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
+  const uint16_t bit = ButtonBit(event.button);
+  if (bit == 0) {
+    return;
+  }
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    buttons_ |= bit;
+  } else if ((buttons_ & bit) == 0) {
+    if ((releasedOnFocusLoss_ & bit) == 0) {
+      return;
+    }
+    buttons_ |= bit;
+    QueuePointer(machine, event.x, event.y);
+    buttons_ = Without(buttons_, bit);
+  } else {
+    buttons_ = Without(buttons_, bit);
+  }
+  releasedOnFocusLoss_ = Without(releasedOnFocusLoss_, bit);
+  QueuePointer(machine, event.x, event.y);
+  SetCapture(buttons_ != 0);
+}
+
+void Input::Handle(Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw CloseRequested{};
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(machine, event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      QueuePointer(machine, event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      HandleButton(machine, event.button);
+      break;
+    case SDL_KEYDOWN: {
+      std::string key = ControlKey(event.key.keysym);
+      if (!key.empty()) {
+        machine.keys.Push(std::move(key));
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      // One key per character: an ASCII byte as the machine has it, anything else as its bytes.
+      const std::string_view text = event.text.text;
+      for (size_t i = 0; i < text.size();) {
+        size_t end = i + 1;
+        if (static_cast<uint8_t>(text[i]) >= 0x80) {
+          while (end < text.size() && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+          }
+        }
+        machine.keys.Push(std::string(text.substr(i, end - i)));
+        i = end;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Input::Drain(Machine& machine) {
+  Checked();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    Handle(machine, event);
+  }
+}
+
+}  // namespace platform::sdl

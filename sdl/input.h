@@ -1,0 +1,45 @@
+// The SDL host's input: SDL's events turned into the driver's pointer states and the machine's
+// keys, with the window's focus and the pointer's capture during a drag.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "machine/machine.h"
+#include "machine/screen.h"
+#include "sdl/video.h"
+
+namespace platform::sdl {
+
+class Input {
+ public:
+  explicit Input(Video& video) : video_(video) {}
+
+  // Hands every event SDL has to the machine. Throws CloseRequested for the close button.
+  void Drain(Machine& machine);
+  void Handle(Machine& machine, const SDL_Event& event);
+  // When the events were last looked at: a busy program looks again only now and then.
+  Clock::time_point LastCheck() const { return lastCheck_; }
+  void Checked() { lastCheck_ = Clock::now(); }
+
+ private:
+  void HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event);
+  void HandleButton(Machine& machine, const SDL_MouseButtonEvent& event);
+  void QueuePointer(Machine& machine, int windowX, int windowY);
+  void SetCapture(bool on);
+
+  Video& video_;
+  uint16_t buttons_ = 0;
+  // Buttons released for the program when the focus went while they were held. SDL itself may
+  // still think they are down, and then it swallows their next press and reports only the
+  // release: such a release stands for a whole click.
+  uint16_t releasedOnFocusLoss_ = 0;
+  bool captured_ = false;
+  int pointerX_ = kScreenWidth / 2;
+  int pointerY_ = kScreenHeight / 2;
+  Clock::time_point lastCheck_;
+};
+
+}  // namespace platform::sdl

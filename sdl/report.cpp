@@ -1,0 +1,45 @@
+// One warning a run, and standard error silenced while devices are looked for.
+#include "sdl/report.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <iostream>
+
+namespace platform::sdl {
+
+namespace {
+
+bool warned = false;
+
+}  // namespace
+
+void Warn(std::string_view what) {
+  if (!warned) {
+    warned = true;
+    std::cerr << "slide: " << what << " (" << SDL_GetError() << ")\n";
+  }
+}
+
+QuietStandardError::QuietStandardError() {
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) {
+    return;
+  }
+  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved_ >= 0 && dup2(null, STDERR_FILENO) < 0) {
+    close(saved_);
+    saved_ = -1;
+  }
+  close(null);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ >= 0) {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,26 @@
+// What the SDL host says on standard error, and what it keeps the libraries below it from saying.
+#pragma once
+
+#include <string_view>
+
+namespace platform::sdl {
+
+// The pointer's looks and the odd lost frame do not stop the game; one line tells the player why
+// something looks wrong, with SDL's reason, and the rest of the run stays quiet.
+void Warn(std::string_view what);
+
+// The sound and display libraries report a missing device on standard error by themselves. A
+// missing sound device is no error for a bell, and a missing display gets one line of our own, so
+// their reports go nowhere while one of these lives.
+class QuietStandardError {
+ public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace platform::sdl

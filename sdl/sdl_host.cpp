@@ -1,0 +1,265 @@
+// The desktop host's frame: opening the window, and the pump and pause that tie its parts together.
+#include "sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "hosts/idle_policy.h"
+#include "hosts/time_of_day.h"
+#include "machine/machine.h"
+#include "sdl/bell.h"
+#include "sdl/display_wait.h"
+#include "sdl/input.h"
+#include "sdl/report.h"
+#include "sdl/video.h"
+
+// GCC and Clang say in different ways that the address checker is built in.
+#if defined(__SANITIZE_ADDRESS__)
+#define SLIDE_LEAK_CHECKED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLIDE_LEAK_CHECKED
+#endif
+#endif
+
+#if defined(SLIDE_LEAK_CHECKED)
+// The message-bus library that SDL_Init connects keeps its read buffer for the life of the process.
+// Without this word to the leak checker every run of a checked build would end as a failure, and
+// the checker's table of what it let pass would end up on standard error.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __asan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
+namespace platform {
+
+namespace {
+
+using sdl::Clock;
+
+constexpr int kStartScale = 2;
+// How often a busy program gets to see new input: often enough that nobody feels it, seldom
+// enough that looking costs the shuffle nothing.
+constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
+
+// Whole milliseconds, rounded up so that a wait never ends just short of its moment and spins.
+int WaitMs(Clock::duration d) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(d).count();
+  return static_cast<int>(std::clamp<int64_t>(ms, 1, 1'000'000));
+}
+
+std::optional<Clock::time_point> Earliest(std::optional<Clock::time_point> a,
+                                          std::optional<Clock::time_point> b) {
+  if (!a || !b) {
+    return a ? a : b;
+  }
+  return std::min(*a, *b);
+}
+
+// SDL's own list of drivers without those that draw nowhere: with no display the program must say
+// so and end, not play on where nobody can see it. A driver the user names is used as named.
+std::string ScreenDrivers() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+      continue;
+    }
+    if (!drivers.empty()) {
+      drivers += ',';
+    }
+    drivers += name;
+  }
+  return drivers;
+}
+
+// The library, and the window, outlive every part that uses them.
+struct Library {
+  ~Library() { SDL_Quit(); }
+};
+struct Window {
+  ~Window() {
+    if (window != nullptr) {
+      SDL_DestroyWindow(window);
+    }
+  }
+  SDL_Window* window = nullptr;
+};
+
+}  // namespace
+
+struct SdlHost::Parts {
+  explicit Parts(SDL_Window* w) : window{w}, video(w), input(video), display(w) {}
+
+  // Presents and rings what is due now.
+  void Tend(Machine& machine, Clock::time_point now);
+  // The earliest moment one of the parts has something to do, and `also`.
+  std::optional<Clock::time_point> NextMoment(const Machine& machine,
+                                              std::optional<Clock::time_point> also) const;
+  void WaitForEvents(Machine& machine, std::optional<Clock::time_point> until);
+
+  Library library;
+  Window window;
+  sdl::Video video;
+  sdl::Input input;
+  sdl::DisplayWait display;
+  sdl::Bell bell;
+  IdlePolicy idle;
+  TimeOfDay timeOfDay;
+};
+
+void SdlHost::Parts::Tend(Machine& machine, Clock::time_point now) {
+  if (video.PresentIfDue(machine, now)) {
+    // Presenting waits for the server's answer, and events that come meanwhile are kept for SDL.
+    display.Stir();
+  }
+  if (video.HasPresented() && !bell.Started()) {
+    bell.Start();
+    display.Stir();
+  }
+  if (bell.Ring(now)) {
+    display.Stir();
+  }
+}
+
+std::optional<Clock::time_point> SdlHost::Parts::NextMoment(
+    const Machine& machine, std::optional<Clock::time_point> also) const {
+  return Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment());
+}
+
+void SdlHost::Parts::WaitForEvents(Machine& machine, std::optional<Clock::time_point> until) {
+  if (display.Usable()) {
+    const bool ready = display.Wait(until);
+    input.Checked();
+    if (ready) {
+      input.Drain(machine);
+      // What the events bring about may speak to the display, and nothing pumps after the last.
+      display.Stir();
+    }
+    return;
+  }
+  SDL_Event event;
+  int got = 0;
+  if (until) {
+    got = SDL_WaitEventTimeout(&event, WaitMs(*until - Clock::now()));
+  } else {
+    got = SDL_WaitEvent(&event);
+    if (got == 0) {
+      // The wait itself failed; a short sleep keeps a broken event queue from spinning the CPU.
+      SDL_Delay(1);
+    }
+  }
+  input.Checked();
+  if (got != 0) {
+    input.Handle(machine, event);
+    input.Drain(machine);
+  }
+}
+
+SdlHost::SdlHost(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+SdlHost::~SdlHost() = default;
+
+std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
+  // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
+  // user's own setting of this hint in the environment wins, which is why the result goes unread.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
+  }
+  int started = 0;
+  {
+    // The display libraries that find no display say so on standard error; the player is told
+    // once, below, in a line of our own.
+    const sdl::QuietStandardError quiet;
+    started = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
+    error = std::string("cannot open a window: no display (") + SDL_GetError() + ")";
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow("SLIDE", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        kScreenWidth * kStartScale, kScreenHeight * kStartScale,
+                                        SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    SDL_Quit();
+    return nullptr;
+  }
+  auto parts = std::make_unique<Parts>(window);
+  if (SDL_GetWindowSurface(window) == nullptr) {
+    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // The driver starts with its pointer hidden.
+  parts->video.ShowPointer(false);
+  SDL_StartTextInput();
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(parts)));
+}
+
+void SdlHost::Pump(Machine& machine, PollKind kind) {
+  Parts& p = *parts_;
+  p.idle.Note(kind, machine.TakeActivity());
+  const Clock::time_point now = Clock::now();
+  p.Tend(machine, now);
+
+  int64_t nowNs = 0;
+  const IdleDecision decision =
+      p.idle.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
+        nowNs = p.timeOfDay.Ns();
+        return nowNs;
+      });
+  if (decision.action == IdleAction::kRun) {
+    if (now - p.input.LastCheck() >= kEventCheckInterval) {
+      p.input.Drain(machine);
+      p.display.Stir();
+    }
+    return;
+  }
+  std::optional<Clock::time_point> until;
+  if (decision.action == IdleAction::kWaitUntil) {
+    until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
+  }
+  p.WaitForEvents(machine, p.NextMoment(machine, until));
+}
+
+int32_t SdlHost::CentisecondsSinceMidnight() {
+  return parts_->timeOfDay.Centiseconds();
+}
+
+void SdlHost::Beep() {
+  parts_->bell.Request();
+}
+
+void SdlHost::Pause(Machine& machine, std::chrono::microseconds duration) {
+  Parts& p = *parts_;
+  const Clock::time_point deadline = Clock::now() + duration;
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    // The move just made must be on the screen while the program waits, not after.
+    p.Tend(machine, now);
+    if (now >= deadline) {
+      return;
+    }
+    p.WaitForEvents(machine, p.NextMoment(machine, deadline));
+  }
+}
+
+void SdlHost::PointerVisibilityChanged(bool visible) {
+  parts_->display.Stir();
+  parts_->video.ShowPointer(visible);
+}
+
+void SdlHost::PointerPlaced(int x, int y) {
+  parts_->display.Stir();
+  parts_->video.PlacePointer(x, y);
+}
+
+}  // namespace platform

@@ -1,0 +1,236 @@
+// Presenting: the composed frame scaled by whole pixels into the window surface, only what changed.
+#include "sdl/video.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/pointer_shape.h"
+#include "sdl/report.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kDefaultRefreshHz = 60;
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+
+Clock::duration RefreshOf(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_DisplayMode mode{};
+  int hz = kDefaultRefreshHz;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  return std::chrono::nanoseconds(kNsPerSecond / hz);
+}
+
+}  // namespace
+
+Video::Video(SDL_Window* window) : window_(window), refresh_(RefreshOf(window)) {
+  Resized();
+}
+
+Video::~Video() {
+  if (cursor_ != nullptr) {
+    SDL_FreeCursor(cursor_);
+  }
+  if (canvas_ != nullptr) {
+    SDL_FreeSurface(canvas_);
+  }
+}
+
+void Video::Resized() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  layout_ = LayoutFor(width, height);
+  MakePointer();
+  repaint_ = true;
+}
+
+void Video::DisplayChanged() {
+  refresh_ = RefreshOf(window_);
+}
+
+void Video::MakePointer() {
+  if (layout_.scale == cursorScale_) {
+    return;
+  }
+  const int size = kPointerSize * layout_.scale;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  if (image == nullptr) {
+    Warn("cannot make the pointer");
+    return;
+  }
+  const uint32_t clear = SDL_MapRGBA(image->format, 0, 0, 0, 0);
+  const uint32_t outline = SDL_MapRGBA(image->format, 0, 0, 0, 255);
+  const uint32_t fill = SDL_MapRGBA(image->format, 255, 255, 255, 255);
+  auto* pixels = static_cast<uint8_t*>(image->pixels);
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + y * image->pitch);
+    for (int x = 0; x < size; ++x) {
+      const char c = kDefaultPointer[y / layout_.scale][x / layout_.scale];
+      row[x] = c == '#' ? outline : c == 'o' ? fill : clear;
+    }
+  }
+  SDL_Cursor* made = SDL_CreateColorCursor(image, 0, 0);
+  SDL_FreeSurface(image);
+  if (made == nullptr) {
+    Warn("cannot make the pointer");
+    return;
+  }
+  SDL_SetCursor(made);
+  if (cursor_ != nullptr) {
+    SDL_FreeCursor(cursor_);
+  }
+  cursor_ = made;
+  cursorScale_ = layout_.scale;
+}
+
+void Video::ShowPointer(bool visible) {
+  if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0) {
+    Warn(visible ? "cannot show the pointer" : "cannot hide the pointer");
+  }
+}
+
+void Video::PlacePointer(int x, int y) {
+  const ScreenPoint at = WindowPointAt(layout_, x, y);
+  SDL_WarpMouseInWindow(window_, at.x, at.y);
+}
+
+bool Video::FramePending(const Machine& machine) const {
+  return !minimised_ &&
+         (!presentedOnce_ || repaint_ || machine.FrameVersion() != presentedVersion_);
+}
+
+std::optional<Clock::time_point> Video::NextMoment(const Machine& machine) const {
+  if (!FramePending(machine)) {
+    return std::nullopt;
+  }
+  return lastPresent_ + refresh_;
+}
+
+bool Video::PresentIfDue(Machine& machine, Clock::time_point now) {
+  if (!FramePending(machine) || (presentedOnce_ && now - lastPresent_ < refresh_)) {
+    return false;
+  }
+  Present(machine, now);
+  return true;
+}
+
+// Draws `rect` of the composed frame into the target, scaled and centred as the window's layout
+// has it, and with `whole` the bars around it too; `drawn` is set to the part that changed.
+bool Video::DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect& drawn) {
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return false;
+  }
+  const Layout at = LayoutFor(target->w, target->h);
+  const int width = target->w;
+  const int height = target->h;
+  auto* pixels = static_cast<uint8_t*>(target->pixels);
+  auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + y * target->pitch); };
+  // Only a window smaller than the screen clips, and then from the right and the bottom.
+  const int screenRight = std::min(at.offsetX + kScreenWidth * at.scale, width);
+  const int screenBottom = std::min(at.offsetY + kScreenHeight * at.scale, height);
+  if (whole) {
+    rect = ScreenRect{};
+    for (int y = 0; y < height; ++y) {
+      uint32_t* row = rowAt(y);
+      if (y < at.offsetY || y >= screenBottom) {
+        std::fill_n(row, width, bar_);
+      } else {
+        std::fill_n(row, std::min(at.offsetX, width), bar_);
+        std::fill(row + screenRight, row + width, bar_);
+      }
+    }
+  }
+  const int left = std::min(at.offsetX + rect.x0 * at.scale, screenRight);
+  const int right = std::min(at.offsetX + rect.x1 * at.scale, screenRight);
+  const int top = std::min(at.offsetY + rect.y0 * at.scale, screenBottom);
+  const int bottom = std::min(at.offsetY + rect.y1 * at.scale, screenBottom);
+  for (int sy = rect.y0, y = top; y < bottom; ++sy) {
+    uint32_t* row = rowAt(y);
+    const uint8_t* in = composed_.data() + sy * kScreenWidth;
+    for (int sx = rect.x0, x = left; x < right; ++sx) {
+      const int end = std::min(x + at.scale, right);
+      std::fill(row + x, row + end, mapped_[in[sx]]);
+      x = end;
+    }
+    const int rowEnd = std::min(y + at.scale, bottom);
+    for (int copy = y + 1; copy < rowEnd; ++copy) {
+      std::memcpy(rowAt(copy) + left, row + left, static_cast<size_t>(right - left) * 4);
+    }
+    y = rowEnd;
+  }
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
+  }
+  drawn = whole ? SDL_Rect{0, 0, width, height} : SDL_Rect{left, top, right - left, bottom - top};
+  return true;
+}
+
+void Video::Present(Machine& machine, Clock::time_point now) {
+  // Whatever happens below, the next try waits its refresh: a failing window must not eat the CPU.
+  lastPresent_ = now;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    Warn("cannot draw in the window");
+    return;
+  }
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    if (canvas_ == nullptr || canvas_->w != surface->w || canvas_->h != surface->h) {
+      if (canvas_ != nullptr) {
+        SDL_FreeSurface(canvas_);
+      }
+      canvas_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (canvas_ == nullptr) {
+        Warn("cannot draw in the window");
+        return;
+      }
+      drawWhole_ = true;
+    }
+    target = canvas_;
+  }
+  if (target->format->format != mappedFormat_) {
+    for (int i = 0; i < kPaletteSize; ++i) {
+      const uint32_t rgb = kPaletteRgb[i];
+      mapped_[i] = SDL_MapRGB(target->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    bar_ = SDL_MapRGB(target->format, 0, 0, 0);
+    mappedFormat_ = target->format->format;
+    drawWhole_ = true;
+  }
+  // A window shown again, or resized, may have lost what it showed.
+  const bool whole = drawWhole_ || repaint_ || surface != shownSurface_ ||
+                     surface->w != shownWidth_ || surface->h != shownHeight_;
+  ComposeFrame(machine.graphics, machine.text, composed_.data());
+  const ScreenRect changed = whole ? ScreenRect{} : Difference(shown_.data(), composed_.data());
+  if (!changed.Empty()) {
+    // Should the window take only part of this frame, nothing it shows is known any more.
+    drawWhole_ = true;
+    SDL_Rect drawn{};
+    if (!DrawInto(target, changed, whole, drawn)) {
+      Warn("cannot draw in the window");
+      return;
+    }
+    SDL_Rect into = drawn;
+    const bool visible = drawn.w > 0 && drawn.h > 0;
+    if (visible && ((target != surface && SDL_BlitSurface(target, &drawn, surface, &into) != 0) ||
+                    SDL_UpdateWindowSurfaceRects(window_, &drawn, 1) != 0)) {
+      Warn("cannot draw in the window");
+      return;
+    }
+    drawWhole_ = false;
+    shown_.swap(composed_);
+    shownSurface_ = surface;
+    shownWidth_ = surface->w;
+    shownHeight_ = surface->h;
+  }
+  presentedVersion_ = machine.FrameVersion();
+  repaint_ = false;
+  presentedOnce_ = true;
+}
+
+}  // namespace platform::sdl
