@@ -2,7 +2,8 @@
 #include "sdl/input.h"
 
 #include <string>
-#include <string_view>
+
+#include "hosts/keys.h"
 
 namespace platform::sdl {
 
@@ -25,41 +26,12 @@ uint16_t Without(uint16_t bits, uint16_t bit) {
   return static_cast<uint16_t>(bits & ~bit);
 }
 
-// The keys that bring no text of their own, as the machine's keyboard codes them.
-std::string ControlKey(const SDL_Keysym& key) {
-  switch (key.sym) {
-    case SDLK_ESCAPE:
-      return "\x1B";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return "\r";
-    case SDLK_BACKSPACE:
-      return "\x08";
-    case SDLK_TAB:
-      return "\t";
-    case SDLK_DELETE:
-      return "\x7F";
-    case SDLK_UP:
-      return "\x1E";
-    case SDLK_DOWN:
-      return "\x1F";
-    case SDLK_LEFT:
-      return "\x1D";
-    case SDLK_RIGHT:
-      return "\x1C";
-    default:
-      break;
-  }
-  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-    // An extended key: a zero byte, then its scan code.
-    return std::string{'\0', static_cast<char>(0x3B + (key.sym - SDLK_F1))};
-  }
-  // Alt with Ctrl is how some keyboards type their third letter on a key; that comes as text.
-  if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0 && key.sym >= SDLK_a &&
-      key.sym <= SDLK_z) {
-    return std::string(1, static_cast<char>(1 + (key.sym - SDLK_a)));
-  }
-  return {};
+KeyModifiers ModifiersOf(uint16_t mod) {
+  return {.shift = (mod & KMOD_SHIFT) != 0,
+          .ctrl = (mod & KMOD_CTRL) != 0,
+          .alt = (mod & KMOD_ALT) != 0,
+          .numLock = (mod & KMOD_NUM) != 0,
+          .capsLock = (mod & KMOD_CAPS) != 0};
 }
 
 }  // namespace
@@ -167,24 +139,11 @@ void Input::Handle(Machine& machine, const SDL_Event& event) {
       HandleButton(machine, event.button);
       break;
     case SDL_KEYDOWN: {
-      std::string key = ControlKey(event.key.keysym);
+      // By the key's place, through the table every host shares; a held key's repeats count too.
+      std::string key =
+          KeyBytesForUsage(event.key.keysym.scancode, ModifiersOf(event.key.keysym.mod));
       if (!key.empty()) {
         machine.keys.Push(std::move(key));
-      }
-      break;
-    }
-    case SDL_TEXTINPUT: {
-      // One key per character: an ASCII byte as the machine has it, anything else as its bytes.
-      const std::string_view text = event.text.text;
-      for (size_t i = 0; i < text.size();) {
-        size_t end = i + 1;
-        if (static_cast<uint8_t>(text[i]) >= 0x80) {
-          while (end < text.size() && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) {
-            ++end;
-          }
-        }
-        machine.keys.Push(std::string(text.substr(i, end - i)));
-        i = end;
       }
       break;
     }

@@ -200,7 +200,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   }
   // The driver starts with its pointer hidden.
   parts->video.ShowPointer(false);
-  SDL_StartTextInput();
+  // Keys are read by their place, so the desktop's input method has nothing to compose.
+  SDL_StopTextInput();
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(parts)));
 }
 

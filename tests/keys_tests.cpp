@@ -1,0 +1,109 @@
+// The key table: one entry for every key that types something, Escape's code for Escape alone,
+// nothing for modifiers, and the same answer whether a key is named by usage or by code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "hosts/keys.h"
+
+namespace {
+
+using platform::KeyBytesForCode;
+using platform::KeyBytesForUsage;
+using platform::KeyModifiers;
+
+struct NamedKey {
+  int usage;
+  std::string_view code;
+};
+
+// Every key the machine's keyboard types something for, by both of its names.
+constexpr NamedKey kTypingKeys[] = {
+    {0x04, "KeyA"},        {0x1D, "KeyZ"},          {0x1E, "Digit1"},
+    {0x27, "Digit0"},      {0x28, "Enter"},         {0x29, "Escape"},
+    {0x2A, "Backspace"},   {0x2B, "Tab"},           {0x2C, "Space"},
+    {0x2D, "Minus"},       {0x2F, "BracketLeft"},   {0x33, "Semicolon"},
+    {0x35, "Backquote"},   {0x38, "Slash"},         {0x3A, "F1"},
+    {0x43, "F10"},         {0x44, "F11"},           {0x45, "F12"},
+    {0x48, "Pause"},       {0x49, "Insert"},        {0x4A, "Home"},
+    {0x4B, "PageUp"},      {0x4C, "Delete"},        {0x4D, "End"},
+    {0x4E, "PageDown"},    {0x4F, "ArrowRight"},    {0x50, "ArrowLeft"},
+    {0x51, "ArrowDown"},   {0x52, "ArrowUp"},       {0x54, "NumpadDivide"},
+    {0x58, "NumpadEnter"}, {0x59, "Numpad1"},       {0x5D, "Numpad5"},
+    {0x62, "Numpad0"},     {0x63, "NumpadDecimal"}, {0x87, "IntlRo"},
+    {0x89, "IntlYen"},     {0x8A, "Convert"},
+};
+
+TEST(Keys, EveryTypingKeyGivesOneEntryAndOnlyEscapeGivesEscape) {
+  for (const NamedKey& key : kTypingKeys) {
+    for (const bool numLock : {false, true}) {
+      for (const KeyModifiers mods :
+           {KeyModifiers{.numLock = numLock}, KeyModifiers{.shift = true, .numLock = numLock},
+            KeyModifiers{.ctrl = true, .numLock = numLock},
+            KeyModifiers{.alt = true, .numLock = numLock}}) {
+        SCOPED_TRACE(std::string(key.code) + (numLock ? " num lock" : ""));
+        const std::string bytes = KeyBytesForUsage(key.usage, mods);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes, KeyBytesForCode(key.code, mods));
+        EXPECT_EQ(bytes == "\x1B", key.code == "Escape");
+        // Nothing may start with Escape's code: the program would end on a function key.
+        EXPECT_TRUE(bytes == "\x1B" || bytes[0] != '\x1B');
+      }
+    }
+  }
+}
+
+TEST(Keys, ControlWithABracketIsNoEscape) {
+  EXPECT_EQ(KeyBytesForCode("BracketLeft", {.ctrl = true}), "[");
+}
+
+TEST(Keys, ModifiersLocksAndUnknownKeysTypeNothing) {
+  for (const int usage :
+       {0x39, 0x47, 0x53, 0x65, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0x00, 0xFF}) {
+    EXPECT_EQ(KeyBytesForUsage(usage, {}), "") << usage;
+  }
+  for (const std::string_view code : {"ShiftLeft", "ControlRight", "AltLeft", "MetaLeft",
+                                      "CapsLock", "NumLock", "ScrollLock", "ContextMenu", ""}) {
+    EXPECT_EQ(KeyBytesForCode(code, {}), "") << code;
+  }
+}
+
+struct Typed {
+  std::string_view code;
+  KeyModifiers mods;
+  std::string_view bytes;
+};
+
+TEST(Keys, CharactersCodesAndScanCodesAsTheMachineHasThem) {
+  const Typed cases[] = {
+      {"KeyA", {}, "a"},
+      {"KeyA", {.shift = true}, "A"},
+      {"KeyA", {.capsLock = true}, "A"},
+      {"KeyA", {.shift = true, .capsLock = true}, "a"},
+      {"KeyC", {.ctrl = true}, "\x03"},
+      {"KeyZ", {.ctrl = true}, "\x1A"},
+      {"Digit2", {.shift = true}, "@"},
+      {"Digit2", {.capsLock = true}, "2"},
+      {"Enter", {}, "\r"},
+      {"ArrowUp", {}, "\x1E"},
+      {"ArrowDown", {}, "\x1F"},
+      {"ArrowLeft", {}, "\x1D"},
+      {"ArrowRight", {}, "\x1C"},
+      {"Home", {}, "\x0B"},
+      {"Delete", {}, "\x7F"},
+      {"F1", {}, std::string_view("\0\x62", 2)},
+      {"F12", {}, std::string_view("\0\x53", 2)},
+      {"Numpad7", {.numLock = true}, "7"},
+      {"Numpad7", {}, "\x0B"},
+      {"Numpad8", {}, "\x1E"},
+      {"Numpad5", {}, "5"},
+      {"NumpadDecimal", {}, "\x7F"},
+      {"Numpad3", {}, std::string_view("\0\x36", 2)},
+  };
+  for (const Typed& c : cases) {
+    EXPECT_EQ(KeyBytesForCode(c.code, c.mods), c.bytes) << c.code;
+  }
+}
+
+}  // namespace
