@@ -32,7 +32,13 @@ void MemoryHost::Pump(Machine& machine, PollKind kind) {
     state = mouse[std::min(nextMouse_, mouse.size() - 1)];
     ++nextMouse_;
   }
-  machine.mouse.Enqueue(state);
+  // A pointer that stays as it was sends nothing new, as a real one does not.
+  if (!fed_ || state.x != lastFed_.x || state.y != lastFed_.y ||
+      state.buttons != lastFed_.buttons) {
+    machine.mouse.Update(state);
+    lastFed_ = state;
+    fed_ = true;
+  }
 }
 
 void MemoryHost::Pause(Machine& machine, std::chrono::microseconds duration) {

@@ -59,6 +59,8 @@ class MemoryHost : public Host {
  private:
   void DeliverKeys(Machine& machine);
   size_t nextMouse_ = 0;
+  bool fed_ = false;
+  PointerEvent lastFed_;
   IdlePolicy policy_;
 };
 

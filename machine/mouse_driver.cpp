@@ -43,38 +43,70 @@ void MouseDriver::Reset(Machine& machine) {
   lastRelease_.fill({});
 }
 
-bool MouseDriver::TakePending() {
-  bool changed = false;
-  while (!pending_.empty()) {
-    const PointerEvent event = pending_.front();
-    pending_.pop_front();
-    const int oldX = x_;
-    const int oldY = y_;
-    MoveTo(event.x, event.y);
-    changed = changed || x_ != oldX || y_ != oldY;
-    const uint16_t flipped = (event.buttons ^ buttons_) & kButtonMask;
-    if (flipped == 0) {
-      continue;
+void MouseDriver::Count(uint16_t pressed, uint16_t released, int x, int y) {
+  const PointerEvent at{std::clamp(x, minX_, maxX_), std::clamp(y, minY_, maxY_), 0};
+  for (int b = 0; b < kButtons; ++b) {
+    if ((pressed & (1 << b)) != 0) {
+      ++pressCount_[b];
+      lastPress_[b] = at;
     }
-    // A press and its release in one batch (a tap) must reach two polls: stop at this change and
-    // leave the rest for the next call.
-    for (int b = 0; b < kButtons; ++b) {
-      if ((flipped & (1 << b)) == 0) {
-        continue;
-      }
-      const PointerEvent at{x_, y_, 0};
-      if (event.buttons & (1 << b)) {
-        ++pressCount_[b];
-        lastPress_[b] = at;
-      } else {
-        ++releaseCount_[b];
-        lastRelease_[b] = at;
-      }
+    if ((released & (1 << b)) != 0) {
+      ++releaseCount_[b];
+      lastRelease_[b] = at;
     }
-    buttons_ = event.buttons & kButtonMask;
-    return true;
   }
-  return changed;
+}
+
+void MouseDriver::Update(const PointerEvent& state) {
+  const uint16_t buttons = state.buttons & kButtonMask;
+  const auto pressed = static_cast<uint16_t>(buttons & ~current_.buttons);
+  const auto released = static_cast<uint16_t>(current_.buttons & ~buttons);
+  Count(pressed, released, state.x, state.y);
+  if (pressed != 0) {
+    if (pressed_ == 0) {
+      pressAt_ = state;
+    }
+    pressed_ |= pressed;
+  }
+  if ((released & pressed_) != 0) {
+    tapped_ |= released & pressed_;
+    releaseAt_ = state;
+  }
+  current_ = {state.x, state.y, buttons};
+}
+
+void MouseDriver::LetGo() {
+  if (current_.buttons == 0 && tapped_ == 0) {
+    return;
+  }
+  Count(0, current_.buttons, maxX_, maxY_);
+  held_ = {maxX_, maxY_, static_cast<uint16_t>(current_.buttons | tapped_)};
+  heldOwed_ = true;
+  // A tap not yet reported still shows where it went down; the far corner follows it.
+  tapped_ = 0;
+  current_ = {maxX_, maxY_, 0};
+}
+
+bool MouseDriver::HasPending() const {
+  return pressed_ != 0 || heldOwed_ || std::clamp(current_.x, minX_, maxX_) != x_ ||
+         std::clamp(current_.y, minY_, maxY_) != y_ || current_.buttons != buttons_;
+}
+
+PointerEvent MouseDriver::TakeReport() {
+  PointerEvent report = current_;
+  if (pressed_ != 0) {
+    report = {pressAt_.x, pressAt_.y, static_cast<uint16_t>(current_.buttons | pressed_)};
+    if (tapped_ != 0 && (releaseAt_.x != pressAt_.x || releaseAt_.y != pressAt_.y)) {
+      held_ = {releaseAt_.x, releaseAt_.y, static_cast<uint16_t>(current_.buttons | tapped_)};
+      heldOwed_ = true;
+    }
+  } else if (heldOwed_) {
+    report = {held_.x, held_.y, static_cast<uint16_t>(current_.buttons | held_.buttons)};
+    heldOwed_ = false;
+  }
+  pressed_ = 0;
+  tapped_ = 0;
+  return report;
 }
 
 void MouseDriver::Handle(Machine& machine, RegisterRecord& regs) {
@@ -92,21 +124,27 @@ void MouseDriver::Handle(Machine& machine, RegisterRecord& regs) {
     case 0x02:  // hide pointer
       SetVisibility(machine, visibility_ - 1);
       break;
-    case 0x03:  // position and button status
+    case 0x03: {  // position and button status
       machine.host.Pump(machine, PollKind::kMouse);
-      if (TakePending()) {
+      const PointerEvent report = TakeReport();
+      const int oldX = x_;
+      const int oldY = y_;
+      const uint16_t oldButtons = buttons_;
+      MoveTo(report.x, report.y);
+      buttons_ = report.buttons;
+      if (x_ != oldX || y_ != oldY || buttons_ != oldButtons) {
         machine.NoteInput();
       }
       regs.bx = Reg(buttons_);
       regs.cx = Reg(x_);
       regs.dx = Reg(y_);
       break;
+    }
     case 0x04:  // set pointer position
       MoveTo(regs.cx, regs.dx);
-      // Motion queued before the placement is older than it; a button change still counts.
-      std::erase_if(pending_, [this](const PointerEvent& e) {
-        return (e.buttons & kButtonMask) == buttons_;
-      });
+      // The host's pointer is taken to be here until it moves again.
+      current_.x = x_;
+      current_.y = y_;
       machine.host.PointerPlaced(x_, y_);
       break;
     case 0x05:    // button press information

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 
 #include "machine/registers.h"
 #include "machine/screen.h"
@@ -31,9 +30,17 @@ class MouseDriver {
   bool Installed() const { return installed_; }
   void Handle(Machine& machine, RegisterRecord& regs);
 
-  // Input from the host, kept in arrival order until function 3 takes it.
-  void Enqueue(const PointerEvent& event) { pending_.push_back(event); }
-  bool HasPending() const { return !pending_.empty(); }
+  // Called by the host with each new state of its pointer. A status poll (function 3) reports the
+  // latest, except that a press since the last poll shows at its press position for that poll,
+  // even when the button has been let go again (a tap); further taps before the poll fold into it.
+  // Nothing waits more than a poll or two behind the player, however slowly the program polls.
+  void Update(const PointerEvent& state);
+  // Called by the host when its window loses the buttons it held (the focus went elsewhere): the
+  // drag leaves the screen, and the buttons are let go there, where no release carries anything
+  // out.
+  void LetGo();
+  // Whether the next status poll will report something the last one did not.
+  bool HasPending() const;
 
   int X() const { return x_; }
   int Y() const { return y_; }
@@ -45,9 +52,9 @@ class MouseDriver {
 
  private:
   void Reset(Machine& machine);
-  // Takes pending events up to and including the first that changes a button; returns whether
-  // anything changed.
-  bool TakePending();
+  // The state the status poll reports now, and what it owes to the next poll.
+  PointerEvent TakeReport();
+  void Count(uint16_t pressed, uint16_t released, int x, int y);
   void MoveTo(int x, int y);
   void SetVisibility(Machine& machine, int visibility);
 
@@ -65,7 +72,18 @@ class MouseDriver {
   std::array<uint16_t, 3> releaseCount_{};
   std::array<PointerEvent, 3> lastPress_{};
   std::array<PointerEvent, 3> lastRelease_{};
-  std::deque<PointerEvent> pending_;
+  // The host's pointer as it is now, unclamped.
+  PointerEvent current_{kScreenWidth / 2, kScreenHeight / 2, 0};
+  // Buttons pressed since the last status poll, and where the first of them went down.
+  uint16_t pressed_ = 0;
+  PointerEvent pressAt_;
+  // Of those, the ones let go again, and where the last of them was let go.
+  uint16_t tapped_ = 0;
+  PointerEvent releaseAt_;
+  // A report owed to the next poll before the buttons show as up: still held, where they were let
+  // go. A quick drag between two polls then ends where the player let go, not where it began.
+  bool heldOwed_ = false;
+  PointerEvent held_;
 };
 
 }  // namespace platform

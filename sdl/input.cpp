@@ -40,7 +40,7 @@ void Input::QueuePointer(Machine& machine, int windowX, int windowY) {
   const ScreenPoint at = ScreenPointAt(video_.WindowLayout(), windowX, windowY);
   pointerX_ = at.x;
   pointerY_ = at.y;
-  machine.mouse.Enqueue({pointerX_, pointerY_, buttons_});
+  machine.mouse.Update({pointerX_, pointerY_, buttons_});
 }
 
 // SDL captures a drag by itself; asking as well keeps the drag when that is switched off. A refused
@@ -73,11 +73,12 @@ void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
       video_.DisplayChanged();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // The release may never come to us; the program must not think a button is stuck.
+      // The release may never come to us; the program must not think a button is stuck, nor
+      // carry out what lies under the pointer as if the player had let go there.
       if (buttons_ != 0) {
         releasedOnFocusLoss_ |= buttons_;
         buttons_ = 0;
-        machine.mouse.Enqueue({pointerX_, pointerY_, 0});
+        machine.mouse.LetGo();
         SetCapture(false);
       }
       break;

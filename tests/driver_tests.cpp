@@ -91,30 +91,33 @@ TEST_F(DriverTest, StatusReportsEachButtonBitAndThePosition) {
   }
 }
 
-TEST_F(DriverTest, StatusTakesQueuedEventsInOrderUpToEachButtonChange) {
+TEST_F(DriverTest, StatusShowsAPressWhereItWentDownThenTheDragWhereItWasLetGo) {
+  // Given a press, a drag and its release, all between two polls,
   Call(0);
   host.mouse = {{40, 41, 0}};
   for (const PointerEvent& e : {PointerEvent{10, 11, 0}, PointerEvent{20, 21, 1},
                                 PointerEvent{30, 31, 1}, PointerEvent{40, 41, 0}}) {
-    m.mouse.Enqueue(e);
+    m.mouse.Update(e);
   }
 
-  // The motion before the press is passed over; the press stops the first poll where it happened.
+  // the first poll sees the press where it happened, the next the button still held where it was
+  // let go, and only then is it up.
   EXPECT_EQ(Status(), (std::array{1, 20, 21}));
+  EXPECT_EQ(Status(), (std::array{1, 40, 41}));
   EXPECT_EQ(Status(), (std::array{0, 40, 41}));
   EXPECT_EQ(Status(), (std::array{0, 40, 41}));
 }
 
-TEST_F(DriverTest, TapQueuedInOneBatchReachesTwoPolls) {
-  // Given a press and its release arriving between two polls,
+TEST_F(DriverTest, TapInOneBatchReachesTwoPollsAndIsCounted) {
+  // Given a press and its release in the same place, arriving between two polls,
   Call(0);
-  host.mouse = {{130, 60, 0}};
-  m.mouse.Enqueue({100, 50, 1});
-  m.mouse.Enqueue({130, 60, 0});
+  host.mouse = {{100, 50, 0}};
+  m.mouse.Update({100, 50, 1});
+  m.mouse.Update({100, 50, 0});
 
   // the first poll sees the button down where it went down, the next sees it up.
   EXPECT_EQ(Status(), (std::array{1, 100, 50}));
-  EXPECT_EQ(Status(), (std::array{0, 130, 60}));
+  EXPECT_EQ(Status(), (std::array{0, 100, 50}));
 
   const RegisterRecord press = Call(5, 0);
   EXPECT_EQ(press.bx, 1);
@@ -122,8 +125,69 @@ TEST_F(DriverTest, TapQueuedInOneBatchReachesTwoPolls) {
   EXPECT_EQ(press.dx, 50);
   const RegisterRecord release = Call(6, 0);
   EXPECT_EQ(release.bx, 1);
-  EXPECT_EQ(release.cx, 130);
-  EXPECT_EQ(release.dx, 60);
+  EXPECT_EQ(release.cx, 100);
+  EXPECT_EQ(release.dx, 50);
+}
+
+TEST_F(DriverTest, ManyTapsBetweenTwoPollsFoldIntoOneAndLeaveNoBacklog) {
+  // Given twenty clicks on the board between two polls, then a press of the right button,
+  Call(0);
+  for (int i = 0; i < 20; ++i) {
+    m.mouse.Update({300 + i, 200, 1});
+    m.mouse.Update({300 + i, 200, 0});
+  }
+  host.mouse = {{5, 6, 0}};
+
+  // the first poll sees one press where the first went down, the next the place of the last
+  // release, and then the pointer as it is;
+  EXPECT_EQ(Status(), (std::array{1, 300, 200}));
+  EXPECT_EQ(Status(), (std::array{1, 319, 200}));
+  EXPECT_EQ(Status(), (std::array{0, 5, 6}));
+  // every click is still counted,
+  EXPECT_EQ(Call(5, 0).bx, 20);
+  // and a right press that comes now is seen at the very next poll.
+  host.mouse = {{5, 6, 2}};
+  EXPECT_EQ(Status(), (std::array{2, 5, 6}));
+}
+
+TEST_F(DriverTest, MotionBetweenTwoPollsShowsOnlyWhereThePointerIsNow) {
+  Call(0);
+  host.mouse = {{90, 91, 0}};
+  for (int x = 0; x < 90; ++x) {
+    m.mouse.Update({x, x + 1, 0});
+  }
+
+  EXPECT_EQ(Status(), (std::array{0, 90, 91}));
+  EXPECT_FALSE(m.mouse.HasPending());
+}
+
+TEST_F(DriverTest, ButtonsLetGoByTheHostLeaveTheScreenHeldThenComeUp) {
+  // Given a drag the host loses (its window lost the focus),
+  Call(0);
+  host.mouse = {{100, 50, 1}};
+  EXPECT_EQ(Status(), (std::array{1, 100, 50}));
+  m.mouse.Update({120, 60, 1});
+  m.mouse.LetGo();
+
+  // the drag goes off to the screen's far corner, still held for one poll, and is let go there,
+  // where nothing of the program lies.
+  EXPECT_TRUE(m.mouse.HasPending());
+  EXPECT_EQ(Status(), (std::array{1, 639, 399}));
+  EXPECT_EQ(Status(), (std::array{0, 639, 399}));
+  EXPECT_FALSE(m.mouse.HasPending());
+  const RegisterRecord release = Call(6, 0);
+  EXPECT_EQ(release.bx, 1);
+  EXPECT_EQ(release.cx, 639);
+  EXPECT_EQ(release.dx, 399);
+}
+
+TEST_F(DriverTest, LettingGoWithNoButtonHeldChangesNothing) {
+  Call(0);
+  host.mouse = {{100, 50, 0}};
+  EXPECT_EQ(Status(), (std::array{0, 100, 50}));
+  m.mouse.LetGo();
+  EXPECT_FALSE(m.mouse.HasPending());
+  EXPECT_EQ(Status(), (std::array{0, 100, 50}));
 }
 
 TEST_F(DriverTest, StatusKeepsThePointerInsideTheLimits) {
