@@ -35,7 +35,7 @@ debs=("$scratch"/out/*.deb)
 deb=${debs[0]}
 
 # Lintian grumbles on stderr when run as root; its verdict is its exit status and the tags.
-if ! tags=$("$lintian" --fail-on error,warning --pedantic "$deb" 2>/dev/null); then
+if ! tags=$("$lintian" --fail-on error,warning --display-info --pedantic "$deb" 2>/dev/null); then
   fail "lintian finds errors or warnings in ${deb##*/}: $tags"
 elif [[ -n $tags ]]; then
   echo "note: lintian's remaining remarks on ${deb##*/}:" >&2
