@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix and checks that the desktop finds everything it needs
-# there, and that the installed icon is the emblem the program itself draws in its menu bar.
+# Installs a build into a scratch prefix and checks that the desktop and software centres find
+# everything they need there, that the menu entry, manual page and AppStream data agree on the
+# program, and that the installed icon is the emblem the program itself draws in its menu bar.
 #
-# Usage: install_test.sh CMAKE BUILD_DIR PICTURE_TOOL DESKTOP_FILE_VALIDATE CONVERT
+# Usage: install_test.sh CMAKE SOURCE_DIR BUILD_DIR PICTURE_TOOL DESKTOP_FILE_VALIDATE CONVERT
+#                        APPSTREAMCLI
 set -euo pipefail
 
 cmake=$1
-build=$2
-picture_tool=$3
-validate=$4
-convert=$5
+source=$2
+build=$3
+picture_tool=$4
+validate=$5
+convert=$6
+appstreamcli=$7
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -30,8 +34,13 @@ sizes=(16 32 48 128)
 man_page=share/man/man6/slide.6
 [[ -f $root/$man_page.gz ]] && man_page=$man_page.gz
 
+# Named after its id, which the checks below read from it.
+metainfo=$(cd "$root" && find share -path 'share/metainfo/*.metainfo.xml' -print -quit)
+[[ -n $metainfo ]] || metainfo=share/metainfo/ID.metainfo.xml
+
 # Exactly these files: a stray build tool or test program in the prefix is as wrong as a gap.
-expected=(bin/slide share/applications/slide.desktop "$man_page")
+expected=(games/slide share/applications/slide.desktop "$man_page" "$metainfo"
+  share/doc/slide/copyright share/doc/slide/changelog.gz)
 for s in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${s}x${s}/apps/slide.png")
 done
@@ -39,9 +48,10 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -pr
   fail "the installed files differ from the expected set (< expected, > installed)"
 
 # --- the program ---------------------------------------------------------------------------------
-[[ -x $root/bin/slide && $(od -An -c -N4 "$root/bin/slide" | tr -d ' ') == '177ELF' ]] ||
-  fail "bin/slide is not an executable program"
+[[ -x $root/games/slide && $(od -An -c -N4 "$root/games/slide" | tr -d ' ') == '177ELF' ]] ||
+  fail "games/slide is not an executable program"
 
+exec_line=
 # --- the desktop entry ---------------------------------------------------------------------------
 desktop=$root/share/applications/slide.desktop
 if [[ -f $desktop ]]; then
@@ -50,9 +60,10 @@ if [[ -f $desktop ]]; then
     fail "the desktop entry does not validate cleanly: $report"
   fi
   value() { sed -n "s/^$1=//p" "$desktop"; }
+  # The games folder is on few users' PATH, so the entry must name the program by its full path,
+  # the one it was installed at, and pass it no arguments (the program takes none).
   exec_line=$(value Exec)
-  [[ -x $root/bin/${exec_line%% *} ]] || fail "Exec=$exec_line names no installed program"
-  [[ $exec_line != *' '* ]] || fail "Exec=$exec_line passes arguments the program does not take"
+  [[ $exec_line == "$root/games/slide" ]] || fail "Exec=$exec_line is not $root/games/slide"
   icon=$(value Icon)
   [[ -f $root/share/icons/hicolor/16x16/apps/$icon.png ]] || fail "Icon=$icon names no icon"
   [[ $(value Terminal) == false ]] || fail "the entry asks for a terminal"
@@ -100,7 +111,10 @@ done
 # --- the manual page -----------------------------------------------------------------------------
 if [[ -f $root/$man_page ]]; then
   zcat -f "$root/$man_page" >"$prefix/slide.6"
+  # A game's page is in section 6, under the name of the command the menu entry runs.
   grep -q '^\.TH SLIDE 6 ' "$prefix/slide.6" || fail "the manual page is not in section 6"
+  [[ $(sed -n '/^\.SH NAME/{n;s/ .*//;p;q}' "$prefix/slide.6") == "${exec_line##*/}" ]] ||
+    fail "the manual page's NAME is not the command ${exec_line##*/} of the menu entry"
   if command -v groff >/dev/null; then
     warnings=$(groff -k -man -Tutf8 -ww -z "$prefix/slide.6" 2>&1)
     [[ -z $warnings ]] || fail "the manual page has troff warnings: $warnings"
@@ -108,6 +122,64 @@ if [[ -f $root/$man_page ]]; then
     echo "note: groff not found, the manual page was not typeset" >&2
   fi
 fi
+
+# --- the AppStream data --------------------------------------------------------------------------
+if [[ -f $root/$metainfo ]]; then
+  # With the installed tree the validator also checks that the launchable desktop entry exists.
+  for check in "validate $root/$metainfo" "validate-tree $prefix"; do
+    # shellcheck disable=SC2086 # the check is a subcommand and its argument
+    if ! report=$("$appstreamcli" $check --no-net --pedantic 2>&1) ||
+      grep -q '^ *[EW]:' <<<"$report"; then
+      fail "appstreamcli $check finds problems: $report"
+    fi
+  done
+  text() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$root/$metainfo"; }
+  id=$(text id)
+  [[ ${metainfo##*/} == "$id.metainfo.xml" ]] || fail "$metainfo is not named after its id $id"
+  [[ $(text launchable) == slide.desktop ]] || fail "the launchable is not the installed entry"
+  # The validator takes a missing rating for no rating; a software centre may then hide the game.
+  grep -q '<content_rating type="oars-1.1"' "$root/$metainfo" || fail "there is no content rating"
+  # The release is the one the changelog ends on, by version and by day.
+  release=$(grep -o '<release [^>]*>' "$root/$metainfo")
+  entry=$(zcat "$root/share/doc/slide/changelog.gz")
+  version=$(sed -n '1s/^slide (\([^)]*\)).*/\1/p' <<<"$entry")
+  # The day as written, whatever the time zone of the entry.
+  day=$(sed -n 's/^ -- .*>  [A-Za-z]*, \([0-9]* [A-Za-z]* [0-9]*\) .*/\1/p' <<<"$entry" | head -n1)
+  day=$(date -d "$day" +%F)
+  [[ $release == *"version=\"$version\""* && $release == *"date=\"$day\""* ]] ||
+    fail "the release $release is not the changelog's $version of $day"
+  # The screenshot is the README's start picture, at the same path below the homepage as in the
+  # repository, and the size given is that picture's.
+  homepage=$(text url)
+  image_tag=$(grep -o '<image [^>]*>[^<]*</image>' "$root/$metainfo")
+  image_url=${image_tag#*>}
+  image_url=${image_url%<*}
+  picture=${image_url#"$homepage"}
+  [[ $image_url == https://* && $picture != "$image_url" ]] ||
+    fail "the screenshot $image_url is not a https URL below the homepage $homepage"
+  [[ $(grep -o '!\[[^]]*\]([^)]*)' "$source/README.md" | head -n1) == *"]($picture)" ]] ||
+    fail "the README's first picture is not $picture"
+  if [[ -f $source/$picture ]]; then
+    size=$("$convert" "$source/$picture" -format '%w %h' info:)
+    [[ $image_tag == *"width=\"${size% *}\" height=\"${size#* }\""* ]] ||
+      fail "the screenshot's size in $image_tag is not $picture's $size"
+  else
+    fail "the screenshot $picture is not in the repository"
+  fi
+fi
+
+# --- prefixes the menu entry must quote, or cannot name ------------------------------------------
+spaced="$prefix/my games"
+"$cmake" --install "$build" --prefix "$spaced" >/dev/null
+spaced_entry=$spaced/share/applications/slide.desktop
+[[ $(sed -n 's/^Exec=//p' "$spaced_entry") == "\"$spaced/games/slide\"" ]] ||
+  fail "the entry under a prefix with a space does not quote the program's path"
+"$validate" "$spaced_entry" || fail "the quoted entry does not validate"
+if "$cmake" --install "$build" --prefix "$prefix/\$games" >"$prefix/dollar.log" 2>&1; then
+  fail "an install under a prefix with a \$ wrote an entry the desktop would expand"
+fi
+grep -q 'The menu entry cannot name' "$prefix/dollar.log" ||
+  fail "no clear message for the \$ prefix"
 
 ((failures == 0)) || exit 1
 echo "install layout OK"
