@@ -15,10 +15,20 @@ bool warned = false;
 
 }  // namespace
 
-void Warn(std::string_view what) {
+std::string Reason(std::string_view call) {
+  const std::string said = SDL_GetError();
+  if (!said.empty()) {
+    return said;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return std::string(call) + " failed without a reason, video driver " +
+         (driver != nullptr ? driver : "none");
+}
+
+void Warn(std::string_view what, std::string_view call) {
   if (!warned) {
     warned = true;
-    std::cerr << "slide: " << what << " (" << SDL_GetError() << ")\n";
+    std::cerr << "slide: " << what << " (" << Reason(call) << ")\n";
   }
 }
 

@@ -168,8 +168,8 @@ SdlHost::~SdlHost() = default;
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
-  // user's own setting of this hint in the environment wins, which is why the result goes unread.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // user's own setting of this hint in the environment wins, and SDL then says no.
+  const bool framebufferChosen = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE;
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
   }
@@ -181,7 +181,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     started = SDL_Init(SDL_INIT_VIDEO);
   }
   if (started != 0) {
-    error = std::string("cannot open a window: no display (") + SDL_GetError() + ")";
+    error = "cannot open a window: no display (" + sdl::Reason("SDL_Init") + ")";
     SDL_Quit();
     return nullptr;
   }
@@ -189,14 +189,24 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
                                         kScreenWidth * kStartScale, kScreenHeight * kStartScale,
                                         SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
-    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    error = "cannot open a window (" + sdl::Reason("SDL_CreateWindow") + ")";
     SDL_Quit();
     return nullptr;
   }
   auto parts = std::make_unique<Parts>(window);
+  SDL_ClearError();
   if (SDL_GetWindowSurface(window) == nullptr) {
-    error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
-    return nullptr;
+    // Some drivers (Wayland) have no window surface without the accelerated framebuffer, which
+    // costs more than a renderer that SDL hands only the part of the screen that changed.
+    if (framebufferChosen) {
+      error = "cannot draw in the window (" + sdl::Reason("SDL_GetWindowSurface") + ")";
+      return nullptr;
+    }
+    SDL_ClearError();
+    if (!parts->video.UseRenderer()) {
+      error = "cannot draw in the window (" + sdl::Reason("SDL_CreateRenderer") + ")";
+      return nullptr;
+    }
   }
   // The driver starts with its pointer hidden.
   parts->video.ShowPointer(false);

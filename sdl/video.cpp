@@ -1,8 +1,10 @@
-// Presenting: the composed frame scaled by whole pixels into the window surface, only what changed.
+// Presenting: the composed frame scaled by whole pixels into the window surface, only what changed;
+// through the renderer where the window has no surface.
 #include "sdl/video.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "machine/pointer_shape.h"
 #include "sdl/report.h"
@@ -24,9 +26,18 @@ Clock::duration RefreshOf(SDL_Window* window) {
   return std::chrono::nanoseconds(kNsPerSecond / hz);
 }
 
+// No Wayland client may move the pointer. Asked to while the pointer is hidden, SDL would instead
+// lock the pointer where it stands and keep it hidden, so the host does not ask there: the driver
+// keeps the position it was given until the next real motion.
+bool DriverMovesPointer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || std::string_view(driver) != "wayland";
+}
+
 }  // namespace
 
-Video::Video(SDL_Window* window) : window_(window), refresh_(RefreshOf(window)) {
+Video::Video(SDL_Window* window)
+    : window_(window), refresh_(RefreshOf(window)), movesPointer_(DriverMovesPointer()) {
   Resized();
 }
 
@@ -59,7 +70,7 @@ void Video::MakePointer() {
   const int size = kPointerSize * layout_.scale;
   SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   if (image == nullptr) {
-    Warn("cannot make the pointer");
+    Warn("cannot make the pointer", "SDL_CreateRGBSurfaceWithFormat");
     return;
   }
   const uint32_t clear = SDL_MapRGBA(image->format, 0, 0, 0, 0);
@@ -76,7 +87,7 @@ void Video::MakePointer() {
   SDL_Cursor* made = SDL_CreateColorCursor(image, 0, 0);
   SDL_FreeSurface(image);
   if (made == nullptr) {
-    Warn("cannot make the pointer");
+    Warn("cannot make the pointer", "SDL_CreateColorCursor");
     return;
   }
   SDL_SetCursor(made);
@@ -89,11 +100,14 @@ void Video::MakePointer() {
 
 void Video::ShowPointer(bool visible) {
   if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0) {
-    Warn(visible ? "cannot show the pointer" : "cannot hide the pointer");
+    Warn(visible ? "cannot show the pointer" : "cannot hide the pointer", "SDL_ShowCursor");
   }
 }
 
 void Video::PlacePointer(int x, int y) {
+  if (!movesPointer_) {
+    return;
+  }
   const ScreenPoint at = WindowPointAt(layout_, x, y);
   SDL_WarpMouseInWindow(window_, at.x, at.y);
 }
@@ -169,12 +183,21 @@ bool Video::DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect&
   return true;
 }
 
+bool Video::UseRenderer() {
+  renderer_ = RendererView::Make(window_);
+  return renderer_ != nullptr;
+}
+
 void Video::Present(Machine& machine, Clock::time_point now) {
   // Whatever happens below, the next try waits its refresh: a failing window must not eat the CPU.
   lastPresent_ = now;
+  if (renderer_ != nullptr) {
+    PresentThroughRenderer(machine);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
-    Warn("cannot draw in the window");
+    Warn("cannot draw in the window", "SDL_GetWindowSurface");
     return;
   }
   SDL_Surface* target = surface;
@@ -186,7 +209,7 @@ void Video::Present(Machine& machine, Clock::time_point now) {
       canvas_ =
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
       if (canvas_ == nullptr) {
-        Warn("cannot draw in the window");
+        Warn("cannot draw in the window", "SDL_CreateRGBSurfaceWithFormat");
         return;
       }
       drawWhole_ = true;
@@ -212,14 +235,17 @@ void Video::Present(Machine& machine, Clock::time_point now) {
     drawWhole_ = true;
     SDL_Rect drawn{};
     if (!DrawInto(target, changed, whole, drawn)) {
-      Warn("cannot draw in the window");
+      Warn("cannot draw in the window", "SDL_LockSurface");
       return;
     }
     SDL_Rect into = drawn;
     const bool visible = drawn.w > 0 && drawn.h > 0;
-    if (visible && ((target != surface && SDL_BlitSurface(target, &drawn, surface, &into) != 0) ||
-                    SDL_UpdateWindowSurfaceRects(window_, &drawn, 1) != 0)) {
-      Warn("cannot draw in the window");
+    if (visible && target != surface && SDL_BlitSurface(target, &drawn, surface, &into) != 0) {
+      Warn("cannot draw in the window", "SDL_BlitSurface");
+      return;
+    }
+    if (visible && SDL_UpdateWindowSurfaceRects(window_, &drawn, 1) != 0) {
+      Warn("cannot draw in the window", "SDL_UpdateWindowSurfaceRects");
       return;
     }
     drawWhole_ = false;
@@ -227,6 +253,30 @@ void Video::Present(Machine& machine, Clock::time_point now) {
     shownSurface_ = surface;
     shownWidth_ = surface->w;
     shownHeight_ = surface->h;
+  }
+  presentedVersion_ = machine.FrameVersion();
+  repaint_ = false;
+  presentedOnce_ = true;
+}
+
+// The texture keeps the frame last written into it, so only what changed since goes into it; the
+// window is drawn whole from it at every present, since a renderer's back buffer keeps nothing.
+void Video::PresentThroughRenderer(Machine& machine) {
+  ComposeFrame(machine.graphics, machine.text, composed_.data());
+  const ScreenRect changed =
+      drawWhole_ ? ScreenRect{} : Difference(shown_.data(), composed_.data());
+  if (!changed.Empty() || repaint_) {
+    drawWhole_ = true;
+    if (!changed.Empty() && !renderer_->Update(composed_.data(), changed)) {
+      Warn("cannot draw in the window", "SDL_LockTexture");
+      return;
+    }
+    if (!renderer_->Present(layout_)) {
+      Warn("cannot draw in the window", "SDL_RenderClear or SDL_RenderCopy");
+      return;
+    }
+    drawWhole_ = false;
+    shown_.swap(composed_);
   }
   presentedVersion_ = machine.FrameVersion();
   repaint_ = false;

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "hosts/layout.h"
 #include "machine/compose.h"
 #include "machine/machine.h"
+#include "sdl/renderer_view.h"
 
 namespace platform::sdl {
 
@@ -24,6 +26,10 @@ class Video {
   Video& operator=(const Video&) = delete;
 
   const Layout& WindowLayout() const { return layout_; }
+
+  // For a window with no surface to draw in: presents through SDL's renderer from now on. False,
+  // with SDL's reason, when there is none to be had either.
+  bool UseRenderer();
 
   // Called when the window's size or display changed.
   void Resized();
@@ -46,10 +52,13 @@ class Video {
  private:
   bool FramePending(const Machine& machine) const;
   void Present(Machine& machine, Clock::time_point now);
+  void PresentThroughRenderer(Machine& machine);
   bool DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect& drawn);
   void MakePointer();
 
   SDL_Window* window_;
+  // Only where the window has no surface.
+  std::unique_ptr<RendererView> renderer_;
   Layout layout_;
   bool minimised_ = false;
   Clock::duration refresh_;
@@ -74,6 +83,7 @@ class Video {
 
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
+  bool movesPointer_;
 };
 
 }  // namespace platform::sdl

@@ -1,0 +1,65 @@
+// The renderer's texture holds the screen at its own size; only the rectangle that changed is
+// written into it, and the renderer scales it by whole pixels into the window.
+#include "sdl/renderer_view.h"
+
+namespace platform::sdl {
+
+std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
+  // Drawn by Mesa in software, OpenGL ES 2 takes 4 MiB less than desktop OpenGL, and SDL tries the
+  // others should it fail. A renderer the user names in the environment wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  // Without vertical sync: presenting must never make the program wait for the display.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) {
+    return nullptr;
+  }
+  // The palette's colours as 0xRRGGBB are this format's pixels as they stand.
+  SDL_Texture* texture = SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  // The pixels stay square whatever the environment asks of SDL's scaling.
+  if (texture == nullptr || SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) != 0) {
+    if (texture != nullptr) {
+      SDL_DestroyTexture(texture);
+    }
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  return std::unique_ptr<RendererView>(new RendererView(renderer, texture));
+}
+
+RendererView::~RendererView() {
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+}
+
+bool RendererView::Update(const uint8_t* frame, ScreenRect rect) {
+  const SDL_Rect area{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) {
+    return false;
+  }
+  auto* out = static_cast<uint8_t*>(pixels);
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out + (y - rect.y0) * pitch);
+    const uint8_t* in = frame + y * kScreenWidth;
+    for (int x = rect.x0; x < rect.x1; ++x) {
+      row[x - rect.x0] = kPaletteRgb[in[x]];
+    }
+  }
+  SDL_UnlockTexture(texture_);
+  return true;
+}
+
+bool RendererView::Present(const Layout& layout) {
+  const SDL_Rect into{layout.offsetX, layout.offsetY, kScreenWidth * layout.scale,
+                      kScreenHeight * layout.scale};
+  if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||
+      SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, &into) != 0) {
+    return false;
+  }
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+}  // namespace platform::sdl
