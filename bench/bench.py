@@ -3,12 +3,14 @@
 
 Every program runs in a private Xvfb display with real input from xdotool. Each figure is the
 median over the runs; within a run the floor and the game are measured one after the other, in
-alternating order, so that a slow moment of a shared machine falls on both.
+alternating order, so that a slow moment of a shared machine falls on both. The Wayland rows run
+both on weston, nested in the same display as one X window.
 """
 
 import argparse
 import os
 import random
+import re
 import signal
 import statistics
 import subprocess
@@ -23,7 +25,7 @@ NS_PER_MS = 1_000_000
 
 
 def window_xy(x, y):
-    return str(2 * x + 1), str(2 * y + 1)
+    return 2 * x + 1, 2 * y + 1
 
 
 # Places on the emulated screen.
@@ -71,6 +73,86 @@ class Display:
         self.name = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.name)
 
+    def find_window(self, pid, title):
+        found = subprocess.run(
+            ["xdotool", "search", "--sync", "--all", "--pid", str(pid), "--name", "^%s$" % title],
+            env=self.env, capture_output=True, text=True, timeout=20)
+        windows = found.stdout.split()
+        return windows[0] if found.returncode == 0 and windows else None
+
+    def pointer_to(self, window, x, y):
+        return ["mousemove", "--window", window, str(x), str(y)]
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Compositor:
+    """weston in the display, in an X window a little smaller than the screen: weston follows the
+    X pointer by its relative motion and takes its place as it is only when the pointer enters its
+    window. Its scene graph, read through its debug interface, tells where a window is. No screen
+    saver and no animations."""
+
+    WIDTH, HEIGHT = 1500, 950
+
+    def __init__(self, display, workdir):
+        self.display = display
+        runtime = os.path.join(workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        config = os.path.join(workdir, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write("[core]\nidle-time=0\n[shell]\nlocking=false\npanel-position=none\n"
+                      "animation=none\nclose-animation=none\nstartup-animation=none\n"
+                      "focus-animation=none\n")
+        socket = "wayland-slide-bench"
+        self.env = dict(display.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket,
+                        SDL_VIDEODRIVER="wayland")
+        self.process = subprocess.Popen(
+            ["weston", "--config=" + config, "--backend=x11-backend.so", "--use-pixman",
+             "--socket=" + socket, "--width=%d" % self.WIDTH, "--height=%d" % self.HEIGHT,
+             "--debug"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while "Output 0" not in self.scene_graph():
+            if self.process.poll() is not None:
+                fail("weston ended at start")
+            if time.monotonic() > deadline:
+                fail("weston did not answer in 20 s")
+            time.sleep(0.1)
+        self.x_window = subprocess.run(
+            ["xdotool", "search", "--class", "^Weston Compositor$"], env=self.env,
+            capture_output=True, text=True, check=True, timeout=10).stdout.split()[0]
+        # weston's window is at the top left of the screen; out of it and back in.
+        for x, y in ((self.WIDTH + 10, self.HEIGHT + 10), (self.WIDTH - 1, self.HEIGHT - 1)):
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env, check=True,
+                           timeout=10)
+
+    def scene_graph(self):
+        return subprocess.run(["weston-debug", "scene-graph"], env=self.env, capture_output=True,
+                              text=True, timeout=10).stdout
+
+    def find_window(self, pid, title):
+        """The top left corner of the window's contents, in the screen's pixels. The keyboard's
+        focus goes to weston's window: an X program closed before leaves it nowhere."""
+        subprocess.run(["xdotool", "windowfocus", self.x_window], env=self.env, check=True,
+                       timeout=10)
+        pattern = re.compile(r"PID %d, .*top-level window '%s' .*\n\s*position: \((-?\d+), (-?\d+)\)"
+                             % (pid, re.escape(title)))
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            found = pattern.search(self.scene_graph())
+            if found:
+                return int(found.group(1)), int(found.group(2))
+            time.sleep(0.05)
+        return None
+
+    def pointer_to(self, window, x, y):
+        return ["mousemove", str(window[0] + x), str(window[1] + y)]
+
     def close(self):
         self.process.terminate()
         try:
@@ -95,13 +177,9 @@ class Program:
         self.window = None
         first = self.wait_for(lambda ev: self.presents(ev), 1, timeout=20)
         self.first_present = first
-        found = subprocess.run(
-            ["xdotool", "search", "--sync", "--all", "--pid", str(self.pid), "--name",
-             "^%s$" % title], env=display.env, capture_output=True, text=True, timeout=20)
-        windows = found.stdout.split()
-        if found.returncode != 0 or not windows:
+        self.window = display.find_window(self.pid, title)
+        if self.window is None:
             fail("no window of %s found" % executable)
-        self.window = windows[0]
 
     def events(self):
         lines = []
@@ -138,7 +216,7 @@ class Program:
         subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=10)
 
     def move(self, place):
-        self.xdo("mousemove", "--window", self.window, *window_xy(*place))
+        self.xdo(*self.display.pointer_to(self.window, *window_xy(*place)))
 
     def click(self, place):
         self.move(place)
@@ -188,14 +266,20 @@ def startup(program):
     return (program.first_present - program.launch_ns()) / NS_PER_MS
 
 
-def startups(tools, display, workdir, launches):
+# SDL has a window surface on Wayland only through the accelerated framebuffer: the floor, which
+# draws in one, draws there only with it.
+FLOOR_ON_WAYLAND = {"SDL_FRAMEBUFFER_ACCELERATION": "1"}
+
+
+def startups(tools, display, workdir, launches, floor_env=None):
     """Start-up of each, the median of several launches in alternating order: one launch is at the
     mercy of whatever else the machine is doing at that moment."""
     samples = {"floor": [], "slide": []}
-    programs = [("floor", tools["floor"], "floor"), ("slide", tools["slide"], "SLIDE")]
+    programs = [("floor", tools["floor"], "floor", floor_env),
+                ("slide", tools["slide"], "SLIDE", None)]
     for i in range(launches):
-        for name, executable, title in programs if i % 2 == 0 else programs[::-1]:
-            program = Program(tools, display, executable, title, workdir)
+        for name, executable, title, env in programs if i % 2 == 0 else programs[::-1]:
+            program = Program(tools, display, executable, title, workdir, env=env)
             samples[name].append(startup(program))
             program.kill()
             # The server and the kernel take a moment to clear away a program that was killed;
@@ -269,11 +353,16 @@ def run_tick(tools, args):
     return 100.0 * (cpu1 - cpu0) / (wall1 - wall0)
 
 
-def run_floor(tools, display, workdir, args):
-    program = Program(tools, display, tools["floor"], "floor", workdir)
+# On Wayland the shim sees no press arrive, so there is no latency to measure there.
+def run_floor(tools, display, workdir, args, wayland=False):
+    program = Program(tools, display, tools["floor"], "floor", workdir,
+                      env=FLOOR_ON_WAYLAND if wayland else None)
     try:
         figures = memory(program, args.settle)
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
+        if wayland:
+            program.finish()
+            return figures
         figures["latency"], figures["worst"] = latency(program, args.clicks)
         program.finish()
         figures["tick"] = run_tick(tools, args)
@@ -282,12 +371,13 @@ def run_floor(tools, display, workdir, args):
         program.kill()
 
 
-def run_slide(tools, display, workdir, args):
+def run_slide(tools, display, workdir, args, wayland=False):
     program = Program(tools, display, tools["slide"], "SLIDE", workdir)
     try:
         figures = memory(program, args.settle)
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
-        figures["latency"], figures["worst"] = latency(program, args.clicks)
+        if not wayland:
+            figures["latency"], figures["worst"] = latency(program, args.clicks)
 
         program.click(SHUFFLE_BOX)
         time.sleep(0.5)
@@ -384,7 +474,7 @@ def spread(runs, key, digits):
     return "%.*f–%.*f" % (digits, min(values), digits, max(values))
 
 
-def table(slide, floor, shuffle, args):
+def table(slide, floor, shuffle, wl_slide, wl_floor, args):
     def paired(key, how):
         return statistics.median(how(s[key], f[key]) for s, f in zip(slide, floor))
 
@@ -430,6 +520,34 @@ def table(slide, floor, shuffle, args):
         row(label, "{:,.0f}".format(value), "", "", "" if limit is None else
             "≥ {:,}".format(limit), limit is None or value >= limit)
 
+    # On Wayland: the floor draws through the accelerated framebuffer; the clock's floor is the same
+    # process that only wakes.
+    def wl_paired(key, how):
+        return statistics.median(how(s[key], f[key]) for s, f in zip(wl_slide, wl_floor))
+
+    row("Wayland: start-up to first frame (ms)", "%.1f" % median(wl_slide, "startup"),
+        "%.1f" % median(wl_floor, "startup"), "× %.2f" % wl_paired("startup", lambda s, f: s / f),
+        "", True)
+    peak_extra = wl_paired("peak", lambda s, f: s - f)
+    row("Wayland: peak resident set (MiB)", "%.1f" % median(wl_slide, "peak"),
+        "%.1f" % median(wl_floor, "peak"), "%+.1f" % peak_extra, "≤ floor + 8", peak_extra <= 8)
+    row("Wayland: steady resident set (MiB)", "%.1f" % median(wl_slide, "steady"),
+        "%.1f" % median(wl_floor, "steady"), "%+.1f" % wl_paired("steady", lambda s, f: s - f), "",
+        True)
+    for key, label, limit in (("idle", "no game", 0.1), ("armed", "game armed", 0.1),
+                              ("clock", "clock running", 1.0),
+                              ("file_menu", "File menu held open", 0.1),
+                              ("special_menu", "Special menu held open", 0.1)):
+        value = median(wl_slide, key)
+        if key == "clock":
+            base = median(floor, "tick")
+            extra = statistics.median(s[key] - f["tick"] for s, f in zip(wl_slide, floor))
+        else:
+            base = median(wl_floor, "idle")
+            extra = statistics.median(s[key] - f["idle"] for s, f in zip(wl_slide, wl_floor))
+        row("Wayland: idle CPU, %s (%% of a core)" % label, "%.3f" % value, "%.3f" % base,
+            "%+.3f" % extra, "≤ %g %%" % limit, value <= limit)
+
     header = ("figure", "slide", "floor", "vs floor", "budget", "met")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     lines = ["| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |",
@@ -468,9 +586,11 @@ def main():
     # Stopped from outside, the benchmark still takes down its display and its programs.
     signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
     display = Display()
-    slide, floor, shuffle = [], [], []
+    compositor = None
+    slide, floor, shuffle, wl_slide, wl_floor = [], [], [], [], []
     try:
         with tempfile.TemporaryDirectory(prefix="slide-bench-") as workdir:
+            compositor = Compositor(display, workdir)
             for run in range(args.runs):
                 order = [("floor", run_floor, floor), ("slide", run_slide, slide)]
                 if run % 2 == 1:
@@ -490,10 +610,27 @@ def main():
                          s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
                          s["latency"], f["latency"], s["worst"], f["worst"], t["memory_steps"],
                          t["window_steps"]), flush=True)
+
+                order = [(run_floor, wl_floor), (run_slide, wl_slide)]
+                if run % 2 == 1:
+                    order.reverse()
+                for measure, into in order:
+                    into.append(measure(tools, compositor, workdir, args, wayland=True))
+                started = startups(tools, compositor, workdir, args.launches, FLOOR_ON_WAYLAND)
+                wl_floor[-1]["startup"] = started["floor"]
+                wl_slide[-1]["startup"] = started["slide"]
+                s, f = wl_slide[-1], wl_floor[-1]
+                print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f "
+                      "%.3f %.3f %.3f %.3f %%"
+                      % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
+                         s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"]),
+                      flush=True)
     finally:
+        if compositor is not None:
+            compositor.close()
         display.close()
 
-    text, met = table(slide, floor, shuffle, args)
+    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, args)
     print()
     print("Medians of %d runs (slide, floor) on %d cores, under Xvfb with input from xdotool:"
           % (args.runs, len(os.sched_getaffinity(0))))

@@ -101,6 +101,13 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
   return result;
 }
 
+// Where the window has no surface (Wayland), the game and the floor present through the renderer.
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+  static const auto real = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  real(renderer);
+  Note("P %lld\n", static_cast<long long>(NowNs()));
+}
+
 // SDL reads its events through any of these three, depending on its version and on whether it
 // waits.
 extern "C" int XNextEvent(Display* display, XEvent* event) {

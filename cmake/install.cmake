@@ -136,6 +136,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 like the personal computers of the late 1980s had, on a small emulated
 machine of its own. Shuffle the board, then slide the tiles back into
 order against the clock.]])
+# On Wayland SDL draws the window's title bar and buttons through libdecor, whose drawing comes in a
+# plugin of its own: without one the window has no title bar to move it or close it by.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -26,9 +26,9 @@ Clock::duration RefreshOf(SDL_Window* window) {
   return std::chrono::nanoseconds(kNsPerSecond / hz);
 }
 
-// No Wayland client may move the pointer. Asked to while the pointer is hidden, SDL would instead
-// lock the pointer where it stands and keep it hidden, so the host does not ask there: the driver
-// keeps the position it was given until the next real motion.
+// No Wayland client may move the pointer. Asked to while the pointer is hidden, SDL instead locks
+// it where it stands and reads its relative motion, until it is shown again; so the host does not
+// ask there, and the driver keeps the position it was given until the next real motion.
 bool DriverMovesPointer() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver == nullptr || std::string_view(driver) != "wayland";

@@ -2,6 +2,11 @@
 # journey a player's hands (the real pointer and keyboard, through XTEST) and eyes (screenshots,
 # read back as the emulated 640x400 screen the window shows).
 #
+# With E2E_WAYLAND=1 the game runs on Wayland instead: weston, nested in the X display as one X
+# window, is its compositor. The pointer and keys reach the game through weston, and the shots are
+# of weston's output on the X display. Where weston cannot run at all, the journey ends with
+# status 77, a skip.
+#
 # A journey runs as: bash JOURNEY.sh SLIDE CLOSE_WINDOW ARTIFACT_DIR [CASE]
 # Coordinates given to the functions below are the emulated screen's pixels.
 # Screenshots are kept in ARTIFACT_DIR when the journey fails, or always with E2E_KEEP=1.
@@ -22,7 +27,10 @@ E2E_SCREEN_H=400
 E2E_BOARD_X=272
 E2E_BOARD_Y=160
 
+E2E_WAYLAND=${E2E_WAYLAND:-}
+
 E2E_XVFB_PID=""
+E2E_WESTON_PID=""
 E2E_SLIDE_PID=""
 E2E_WIN=""
 E2E_SHOT_COUNT=0
@@ -82,6 +90,9 @@ e2e_cleanup() {
   if [[ -n $E2E_SLIDE_PID ]]; then
     e2e_stop "$E2E_SLIDE_PID"
   fi
+  if [[ -n $E2E_WESTON_PID ]]; then
+    e2e_stop "$E2E_WESTON_PID"
+  fi
   if [[ -n $E2E_XVFB_PID ]]; then
     e2e_stop "$E2E_XVFB_PID"
   fi
@@ -134,20 +145,111 @@ e2e_start_display() {
   DISPLAY=":$(head -n1 "$numberfile")"
   export DISPLAY
   e2e_wait_for 20 "display $DISPLAY to answer" xdpyinfo >/dev/null 2>&1
+  if [[ -n $E2E_WAYLAND ]]; then
+    e2e_start_compositor
+  fi
+}
+
+# --- Wayland ---------------------------------------------------------------------------------
+
+# weston draws its output into an X window at the top left of the display, a little smaller than
+# the display: the pointer must be able to leave it. weston follows the X pointer by its relative
+# motion, and takes its place as it is only when the pointer enters the window.
+E2E_WESTON_W=1900
+E2E_WESTON_H=1200
+
+# weston in its X window, with a runtime folder of its own. Its scene graph, which tells where the
+# game's window is, is read through its debug interface. No screen saver, no animations: the shots
+# must show the windows as they are.
+e2e_start_compositor() {
+  if ! command -v weston >/dev/null 2>&1 || ! command -v weston-debug >/dev/null 2>&1; then
+    e2e_note "weston is not installed (Debian package weston): the Wayland journeys cannot run"
+    exit 77
+  fi
+  XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  WAYLAND_DISPLAY=wayland-slide-e2e
+  export XDG_RUNTIME_DIR WAYLAND_DISPLAY
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  cat >"$E2E_TMP/weston.ini" <<'INI'
+[core]
+idle-time=0
+
+[shell]
+locking=false
+panel-position=none
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+INI
+  weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --use-pixman \
+    --socket="$WAYLAND_DISPLAY" --width="$E2E_WESTON_W" --height="$E2E_WESTON_H" --debug \
+    --log="$E2E_ART/weston.log" >/dev/null 2>&1 &
+  E2E_WESTON_PID=$!
+  local end=$((SECONDS + 20))
+  until weston-debug scene-graph 2>/dev/null | grep -q '^Output 0'; do
+    if ! e2e_running "$E2E_WESTON_PID"; then
+      tail -n 5 "$E2E_ART/weston.log" | sed 's/^/weston: /' >&2
+      e2e_note "weston ended at start: the Wayland journeys cannot run here"
+      exit 77
+    fi
+    ((SECONDS < end)) || e2e_fail "weston did not answer within 20s (see $E2E_ART/weston.log)"
+    sleep 0.1
+  done
+  local info
+  info=$(xwininfo -id "$(xdotool search --class '^Weston Compositor$' | head -n1)")
+  E2E_WESTON_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  E2E_WESTON_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  # Out of weston's window and back in, so that weston's pointer is where the X pointer is.
+  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W + 10)) $((E2E_WESTON_Y + E2E_WESTON_H + 10))
+  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+}
+
+# The game's window in weston's scene graph, as "X0 Y0 X1 Y1" in weston's output; nothing until
+# it is mapped.
+e2e_wayland_window() {
+  weston-debug scene-graph 2>/dev/null | awk "/top-level window 'SLIDE' /{ found = 1; next }
+    found && /position:/ { print; exit }" |
+    sed -n 's/.*position: (\(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\)) -> (\(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\)).*/\1 \2 \3 \4/p'
+}
+
+# weston draws the pointer into its output, so a shot would show it over the game. For a shot it is
+# taken to the far corner of the output, away from every window. Once weston has it there, the
+# output shows it there after weston's next repaint: at once when none is under way, else a beat
+# later.
+e2e_pointer_parked() {
+  local graph cursor
+  graph=$(weston-debug scene-graph 2>/dev/null) || return 1
+  cursor=$(awk '/, cursor, /{ found = 1; next } found && /position:/ { print; exit }' <<<"$graph" |
+    sed -n 's/.*position: (\(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\)).*/\1 \2/p')
+  E2E_WHY="weston's pointer image at ${cursor:-nowhere}"
+  [[ -n $cursor ]] && ((${cursor% *} >= E2E_WESTON_W - 40 && ${cursor#* } >= E2E_WESTON_H - 40)) ||
+    return 1
+  grep -q 'repaint status: no repaint' <<<"$graph" || sleep "$E2E_BEAT"
 }
 
 # Reads where the window is and how the game lays its screen out in it: the largest whole scale
 # that fits, centred.
 e2e_geometry() {
   local info
-  if ! info=$(xwininfo -id "$E2E_WIN" 2>&1); then
-    e2e_expect_running "while its window was looked at"
-    e2e_fail "cannot read the window's place and size: $info"
+  if [[ -n $E2E_WAYLAND ]]; then
+    local x0 y0 x1 y1
+    read -r x0 y0 x1 y1 <<<"$(e2e_wayland_window)"
+    [[ -n $y1 ]] || e2e_fail "weston shows no window named SLIDE"
+    E2E_WX=$((E2E_WESTON_X + x0))
+    E2E_WY=$((E2E_WESTON_Y + y0))
+    E2E_WW=$((x1 - x0))
+    E2E_WH=$((y1 - y0))
+  else
+    if ! info=$(xwininfo -id "$E2E_WIN" 2>&1); then
+      e2e_expect_running "while its window was looked at"
+      e2e_fail "cannot read the window's place and size: $info"
+    fi
+    E2E_WX=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    E2E_WY=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    E2E_WW=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    E2E_WH=$(sed -n 's/^ *Height: *//p' <<<"$info")
   fi
-  E2E_WX=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  E2E_WY=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  E2E_WW=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  E2E_WH=$(sed -n 's/^ *Height: *//p' <<<"$info")
   local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H))
   E2E_SCALE=$((sx < sy ? sx : sy))
   ((E2E_SCALE >= 1)) || E2E_SCALE=1
@@ -173,6 +275,14 @@ e2e_emulated_xy() {
 e2e_start_slide() {
   # Away from the window, so that where the pointer is after start-up is the game's doing.
   xdotool mousemove 0 0
+  if [[ -n $E2E_WAYLAND ]]; then
+    SDL_VIDEODRIVER=wayland "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+    E2E_SLIDE_PID=$!
+    e2e_wait_for 20 "the game's window to show in weston" e2e_wayland_mapped
+    e2e_geometry
+    e2e_wait_for 20 "the first frame" e2e_first_frame_shown
+    return
+  fi
   "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
   E2E_SLIDE_PID=$!
   E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^SLIDE$' | head -n1) || true
@@ -183,6 +293,11 @@ e2e_start_slide() {
   timeout 10 xdotool windowfocus --sync "$E2E_WIN"
   e2e_geometry
   e2e_wait_for 20 "the first frame" e2e_first_frame_shown
+}
+
+e2e_wayland_mapped() {
+  e2e_expect_running "before its window showed"
+  [[ -n $(e2e_wayland_window) ]]
 }
 
 e2e_first_frame_shown() {
@@ -252,8 +367,16 @@ e2e_key() {
   sleep "$E2E_BEAT"
 }
 
-# What a window manager does for the close button.
+# What a window manager does for the close button. On Wayland the button is the one libdecor draws
+# at the right end of the title bar, above the window's right edge.
 e2e_close_button() {
+  if [[ -n $E2E_WAYLAND ]]; then
+    e2e_geometry
+    xdotool mousemove $((E2E_WX + E2E_WW - 16)) $((E2E_WY - 12))
+    sleep "$E2E_BEAT"
+    xdotool click 1
+    return
+  fi
   "$E2E_CLOSE_WINDOW" "$E2E_WIN"
 }
 
@@ -263,6 +386,16 @@ e2e_close_button() {
 # one named is gone, so it runs only while the game lives, and never for long.
 e2e_grab() {
   e2e_expect_running "while it was being looked at"
+  if [[ -n $E2E_WAYLAND ]]; then
+    local here
+    here=$(e2e_pointer_root)
+    xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+    e2e_wait_for 10 "weston to draw its pointer out of the way" e2e_pointer_parked
+    timeout 10 "$E2E_IMPORT" -silent -window root -crop "${E2E_WW}x$E2E_WH+$E2E_WX+$E2E_WY" +repage \
+      "$E2E_WINDOW_SHOT"
+    xdotool mousemove "${here% *}" "${here#* }"
+    return
+  fi
   timeout 10 "$E2E_IMPORT" -silent -window "$E2E_WIN" "$E2E_WINDOW_SHOT"
 }
 
@@ -524,7 +657,8 @@ e2e_expect_running() {
   e2e_fail "slide ended with status $status, but should still be running: $1"
 }
 
-# e2e_expect_exit SECONDS: the game ends by itself within the time, with status 0.
+# e2e_expect_exit SECONDS: the game ends by itself within the time, with status 0, having said
+# nothing on standard error.
 e2e_expect_exit() {
   local limit=$1 end=$((SECONDS + $1))
   while e2e_running "$E2E_SLIDE_PID"; do
@@ -537,6 +671,10 @@ e2e_expect_exit() {
   if [[ $status != 0 ]]; then
     sed 's/^/slide stderr: /' "$E2E_ART/slide.stderr" >&2
     e2e_fail "slide ended with status $status, expected 0"
+  fi
+  if [[ -s $E2E_ART/slide.stderr ]]; then
+    sed 's/^/slide stderr: /' "$E2E_ART/slide.stderr" >&2
+    e2e_fail "slide ended with status 0, but wrote to standard error"
   fi
 }
 

@@ -55,6 +55,9 @@ latest=$(sed -n '1s/^slide (\([^)]*\)).*/\1/p' "$source/data/changelog")
 grep -qx 'Exec=/usr/games/slide' "$scratch/root/usr/share/applications/slide.desktop" ||
   fail "the packaged menu entry does not run /usr/games/slide"
 [[ -x $scratch/root/usr/games/slide ]] || fail "the package has no /usr/games/slide"
+# Without it the window on Wayland has no title bar.
+[[ $("$dpkg_deb" -f "$deb" Recommends) == *libdecor-0-plugin-1-cairo* ]] ||
+  fail "the package does not recommend libdecor-0-plugin-1-cairo"
 
 ((failures == 0)) || exit 1
 echo "package OK"

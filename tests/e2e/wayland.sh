@@ -1,0 +1,109 @@
+# What is Wayland's own, with E2E_WAYLAND=1. No client may move the pointer there: the game's
+# placing of it at start leaves the real pointer free and where it was, the game's arrow shows
+# wherever it goes over the window, and a click lands where it really is. The title bar and its
+# buttons are libdecor's: dragging the bar moves the window, and the game plays on in its new place.
+# CASE names the check.
+source "$(dirname "$0")/harness.sh"
+
+[[ -n $E2E_WAYLAND ]] || e2e_fail "wayland.sh runs with E2E_WAYLAND=1"
+
+# weston's pointer: where its image is, as "X Y" in weston's output.
+weston_pointer() {
+  weston-debug scene-graph 2>/dev/null |
+    awk '/, cursor, /{ found = 1; next } found && /position:/ { print; exit }' |
+    sed -n 's/.*position: (\(-\{0,1\}[0-9]*\), \(-\{0,1\}[0-9]*\)).*/\1 \2/p'
+}
+
+# weston draws the image at emulated (x, y), where the pointer stands, and has shown it.
+pointer_drawn_at() {
+  local want
+  want=$(e2e_root_xy "$1" "$2")
+  read -r wx wy <<<"$want"
+  E2E_WHY="weston's pointer image is at $(weston_pointer), the pointer at root $want"
+  [[ $(weston_pointer) == "$((wx - E2E_WESTON_X)) $((wy - E2E_WESTON_Y))" ]] || return 1
+  weston-debug scene-graph | grep -q 'repaint status: no repaint' || sleep "$E2E_BEAT"
+}
+
+# The 32x32 pixels of weston's output from the pointer's tip: the arrow at the screen's scale,
+# black outline and white fill, over the grey of the menu bar.
+arrow_shown() {
+  local picture="$E2E_ART/arrow.png" x y
+  read -r x y <<<"$(e2e_root_xy 400 0)"
+  timeout 10 "$E2E_IMPORT" -silent -window root -crop "32x32+$x+$y" +repage "$picture"
+  local black white grey
+  black=$(e2e_count "$picture" 0 0 31 31 000000)
+  white=$(e2e_count "$picture" 0 0 31 31 FFFFFF)
+  grey=$(e2e_count "$picture" 0 0 31 31 AAAAAA)
+  E2E_WHY="$black black, $white white and $grey grey pixels in $picture"
+  ((black == 4 * ARROW_OUTLINE && white == 4 * ARROW_FILL && grey == 1024 - black - white))
+}
+
+e2e_start_display
+# Every request the game makes of weston, for the checks that look at them.
+weston-debug -o "$E2E_ART/protocol.log" proto 2>/dev/null &
+PROTOCOL_PID=$!
+# Once the log shows another client's requests, it will show the game's.
+protocol_logged() {
+  weston-debug scene-graph >/dev/null 2>&1
+  [[ -s $E2E_ART/protocol.log ]]
+}
+e2e_wait_for 10 "weston to log the requests made of it" protocol_logged
+e2e_start_slide
+e2e_shot start
+e2e_board_reset "$E2E_SHOT"
+
+case $E2E_CASE in
+  pointer)
+    # Asked to move a hidden pointer, SDL locks it in place and takes its relative motion instead,
+    # until the pointer shows again.
+    if grep -q 'lock_pointer' "$E2E_ART/protocol.log"; then
+      e2e_fail "the game asked weston to lock the pointer (see $E2E_ART/protocol.log)"
+    fi
+    e2e_move 400 0
+    e2e_wait_for 10 "weston to draw the pointer over the menu bar" pointer_drawn_at 400 0
+    # The arrow as the driver draws it: '#' is outline, 'o' fill.
+    ARROW_OUTLINE=43
+    ARROW_FILL=52
+    e2e_wait_for 10 "the game's arrow over the menu bar" arrow_shown
+    # The real pointer, not the place the game gave its driver at start, is where a click lands.
+    read -r x y <<<"$(e2e_cell_aim 4 3)"
+    e2e_click "$x" "$y"
+    e2e_board_slide 4 3
+    e2e_expect_board "a click on (4,3) after the first real motion"
+    e2e_note "the pointer stays free, shows the game's arrow and clicks where it is"
+    ;;
+  move)
+    read -r x0 y0 <<<"$E2E_WX $E2E_WY"
+    # weston puts a new window anywhere in its output; it moves 150 pixels each way towards the
+    # middle, in two steps, by the middle of its title bar.
+    dx=$((E2E_WX + E2E_WW / 2 < E2E_WESTON_X + E2E_WESTON_W / 2 ? 75 : -75))
+    dy=$((E2E_WY + E2E_WH / 2 < E2E_WESTON_Y + E2E_WESTON_H / 2 ? 75 : -75))
+    xdotool mousemove $((E2E_WX + E2E_WW / 2)) $((E2E_WY - 12))
+    sleep "$E2E_BEAT"
+    xdotool mousedown 1
+    sleep "$E2E_BEAT"
+    xdotool mousemove_relative -- "$dx" "$dy"
+    sleep "$E2E_BEAT"
+    xdotool mousemove_relative -- "$dx" "$dy"
+    sleep "$E2E_BEAT"
+    xdotool mouseup 1
+    moved() {
+      e2e_geometry
+      E2E_WHY="the window is at $E2E_WX,$E2E_WY, was at $x0,$y0"
+      [[ "$E2E_WX $E2E_WY" == "$((x0 + 2 * dx)) $((y0 + 2 * dy))" ]]
+    }
+    e2e_wait_for 10 "the window to follow the title bar" moved
+    e2e_expect_board_kept "the board after the move"
+    read -r x y <<<"$(e2e_cell_aim 3 4)"
+    e2e_click "$x" "$y"
+    e2e_board_slide 3 4
+    e2e_expect_board "a click on (3,4) in the moved window"
+    e2e_note "the title bar moves the window, and the game plays on there"
+    ;;
+  *)
+    e2e_fail "no Wayland check is called '$E2E_CASE'"
+    ;;
+esac
+e2e_key Escape
+e2e_expect_exit 10
+e2e_stop "$PROTOCOL_PID"
