@@ -1,6 +1,8 @@
 # What the game says when the machine lacks what it needs. With no display to open a window on it
 # ends at once with status 1 and one line of its own on standard error; with no sound device it
-# plays on in silence, beeping nowhere, and standard error stays empty.
+# plays on in silence, beeping nowhere, and standard error stays empty. On Wayland (E2E_WAYLAND=1)
+# a user who forbids the accelerated framebuffer leaves SDL no way to draw in the window: the line
+# names the call that failed and the video driver, as SDL gives no reason of its own.
 # CASE names what is missing.
 source "$(dirname "$0")/harness.sh"
 
@@ -15,14 +17,21 @@ drm_usable() {
 
 # without_display WHAT ENV...: runs the game with the display named by ENV (env(1) arguments) and
 # without any other: no driver named for SDL, no Wayland socket where one is looked for by
-# default. It must end with status 1 and one line on standard error that names the program.
+# default.
 without_display() {
   local label=$1
   shift
-  local runtime="$E2E_TMP/runtime" status=0
+  local runtime="$E2E_TMP/runtime"
   mkdir -m 700 "$runtime"
-  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$@" XDG_RUNTIME_DIR="$runtime" \
-    timeout 20 "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" || status=$?
+  expect_refusal "$label" env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$@" XDG_RUNTIME_DIR="$runtime"
+}
+
+# expect_refusal WHAT COMMAND...: the game, started by COMMAND (env(1) and its arguments), must end
+# with status 1 and one line on standard error that names the program and gives a reason.
+expect_refusal() {
+  local label=$1 status=0
+  shift
+  "$@" timeout 20 "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" || status=$?
   ((status != 124)) || e2e_fail "$label: slide was still running after 20s"
   sed 's/^/slide stderr: /' "$E2E_ART/slide.stderr"
   ((status == 1)) || e2e_fail "$label: slide ended with status $status, expected 1"
@@ -32,6 +41,8 @@ without_display() {
     e2e_fail "$label: standard error is not one whole line but $lines and a part"
   [[ $(head -n1 "$E2E_ART/slide.stderr") == "slide: "* ]] ||
     e2e_fail "$label: the line on standard error does not begin with 'slide: '"
+  [[ $(head -n1 "$E2E_ART/slide.stderr") != *"()"* ]] ||
+    e2e_fail "$label: the line on standard error gives an empty reason"
   [[ ! -s $E2E_ART/slide.stdout ]] || e2e_fail "$label: slide wrote to standard output"
   e2e_note "$label: status 1 and one line"
 }
@@ -82,6 +93,14 @@ case $E2E_CASE in
       display=$(unused_display)
       without_display "DISPLAY=$display, which nobody serves" DISPLAY="$display"
     fi
+    ;;
+  wayland-no-framebuffer)
+    [[ -n $E2E_WAYLAND ]] || e2e_fail "$E2E_CASE runs with E2E_WAYLAND=1"
+    e2e_start_display
+    expect_refusal "SDL_FRAMEBUFFER_ACCELERATION=0 on Wayland" \
+      env SDL_VIDEODRIVER=wayland SDL_FRAMEBUFFER_ACCELERATION=0
+    [[ $(head -n1 "$E2E_ART/slide.stderr") == *SDL_GetWindowSurface*wayland* ]] ||
+      e2e_fail "the line names neither the call that failed nor the video driver"
     ;;
   no-audio)
     devices=$(sound_devices)
