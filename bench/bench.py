@@ -102,6 +102,7 @@ class Compositor:
 
     def __init__(self, display, workdir):
         self.display = display
+        os.mkdir(workdir)
         runtime = os.path.join(workdir, "runtime")
         os.mkdir(runtime, 0o700)
         config = os.path.join(workdir, "weston.ini")
@@ -590,7 +591,6 @@ def main():
     slide, floor, shuffle, wl_slide, wl_floor = [], [], [], [], []
     try:
         with tempfile.TemporaryDirectory(prefix="slide-bench-") as workdir:
-            compositor = Compositor(display, workdir)
             for run in range(args.runs):
                 order = [("floor", run_floor, floor), ("slide", run_slide, slide)]
                 if run % 2 == 1:
@@ -611,12 +611,16 @@ def main():
                          s["latency"], f["latency"], s["worst"], f["worst"], t["memory_steps"],
                          t["window_steps"]), flush=True)
 
+                # weston runs only for these: the X programs' windows would have it repaint its own.
+                compositor = Compositor(display, os.path.join(workdir, "weston-%d" % run))
                 order = [(run_floor, wl_floor), (run_slide, wl_slide)]
                 if run % 2 == 1:
                     order.reverse()
                 for measure, into in order:
                     into.append(measure(tools, compositor, workdir, args, wayland=True))
                 started = startups(tools, compositor, workdir, args.launches, FLOOR_ON_WAYLAND)
+                compositor.close()
+                compositor = None
                 wl_floor[-1]["startup"] = started["floor"]
                 wl_slide[-1]["startup"] = started["slide"]
                 s, f = wl_slide[-1], wl_floor[-1]

@@ -1,8 +1,9 @@
-// The wait on the X connection: one pump, then ppoll with a deadline to the nanosecond.
+// The wait on the display connection: one pump, then ppoll with a deadline to the nanosecond.
 #include "sdl/display_wait.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <wayland-client.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,15 +18,34 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 }  // namespace
 
 DisplayWait::DisplayWait(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
+    return;
+  }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) {
     fd_ = ConnectionNumber(info.info.x11.display);
   }
-#else
-  static_cast<void>(window);
 #endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (info.subsystem == SDL_SYSWM_WAYLAND) {
+    fd_ = wl_display_get_fd(info.info.wl.display);
+    repeatsKeys_ = true;
+  }
+#endif
+}
+
+bool DisplayWait::Usable() const {
+  if (fd_ < 0) {
+    return false;
+  }
+  if (!repeatsKeys_) {
+    return true;
+  }
+  int keys = 0;
+  const Uint8* down = SDL_GetKeyboardState(&keys);
+  return std::none_of(down, down + keys, [](Uint8 key) { return key != 0; });
 }
 
 bool DisplayWait::Wait(std::optional<Clock::time_point> until) {

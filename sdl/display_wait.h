@@ -1,4 +1,5 @@
-// Waiting for input on the X display connection itself, where SDL reads its events from it.
+// Waiting for input on the display connection itself (X11 or Wayland), where SDL reads its events
+// from it.
 //
 // SDL's own wait looks at the connection again and again before it sleeps, a dozen system calls
 // each time, and a running clock waits a hundred times a second. One pump does all that must come
@@ -18,10 +19,13 @@ using Clock = std::chrono::steady_clock;
 
 class DisplayWait {
  public:
-  // Finds the window's X connection; without one (another video driver) Usable() stays false.
+  // Finds the window's X or Wayland connection; without one (another video driver) Usable() stays
+  // false.
   explicit DisplayWait(SDL_Window* window);
 
-  bool Usable() const { return fd_ >= 0; }
+  // A Wayland server sends a held key once: SDL makes its repeats in its own wait, which the host
+  // then uses until the key is let go.
+  bool Usable() const;
 
   // Called whenever the host has spoken to SDL or the display (presented, drained events, shown or
   // moved the pointer, opened a sound device): the next wait must pump first.
@@ -33,6 +37,7 @@ class DisplayWait {
 
  private:
   int fd_ = -1;
+  bool repeatsKeys_ = false;
   // Nothing has gone to the display or come from it since SDL last took in all the server had sent
   // and found nothing: a wait may go straight to sleep on the connection.
   bool settled_ = false;

@@ -156,6 +156,8 @@ void SdlHost::Parts::WaitForEvents(Machine& machine, std::optional<Clock::time_p
     }
   }
   input.Checked();
+  // Should the host wait on the connection again, SDL has read from it meanwhile.
+  display.Stir();
   if (got != 0) {
     input.Handle(machine, event);
     input.Drain(machine);
@@ -197,13 +199,14 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   SDL_ClearError();
   if (SDL_GetWindowSurface(window) == nullptr) {
     // Some drivers (Wayland) have no window surface without the accelerated framebuffer, which
-    // costs more than a renderer that SDL hands only the part of the screen that changed.
+    // costs far more memory, and time at each frame, than drawing in the compositor's shared
+    // memory, or, failing that, a renderer handed only the part of the screen that changed.
     if (framebufferChosen) {
       error = "cannot draw in the window (" + sdl::Reason("SDL_GetWindowSurface") + ")";
       return nullptr;
     }
     SDL_ClearError();
-    if (!parts->video.UseRenderer()) {
+    if (!parts->video.DrawWithoutSurface()) {
       error = "cannot draw in the window (" + sdl::Reason("SDL_CreateRenderer") + ")";
       return nullptr;
     }

@@ -183,14 +183,35 @@ bool Video::DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect&
   return true;
 }
 
-bool Video::UseRenderer() {
+bool Video::DrawWithoutSurface() {
+  wayland_ = WaylandView::Make(window_);
+  if (wayland_ != nullptr) {
+    return true;
+  }
   renderer_ = RendererView::Make(window_);
   return renderer_ != nullptr;
+}
+
+bool Video::MapPalette(const SDL_PixelFormat* format) {
+  if (format->format == mappedFormat_) {
+    return false;
+  }
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const uint32_t rgb = kPaletteRgb[i];
+    mapped_[i] = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  bar_ = SDL_MapRGB(format, 0, 0, 0);
+  mappedFormat_ = format->format;
+  return true;
 }
 
 void Video::Present(Machine& machine, Clock::time_point now) {
   // Whatever happens below, the next try waits its refresh: a failing window must not eat the CPU.
   lastPresent_ = now;
+  if (wayland_ != nullptr) {
+    PresentThroughWayland(machine);
+    return;
+  }
   if (renderer_ != nullptr) {
     PresentThroughRenderer(machine);
     return;
@@ -216,13 +237,7 @@ void Video::Present(Machine& machine, Clock::time_point now) {
     }
     target = canvas_;
   }
-  if (target->format->format != mappedFormat_) {
-    for (int i = 0; i < kPaletteSize; ++i) {
-      const uint32_t rgb = kPaletteRgb[i];
-      mapped_[i] = SDL_MapRGB(target->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    }
-    bar_ = SDL_MapRGB(target->format, 0, 0, 0);
-    mappedFormat_ = target->format->format;
+  if (MapPalette(target->format)) {
     drawWhole_ = true;
   }
   // A window shown again, or resized, may have lost what it showed.
@@ -273,6 +288,59 @@ void Video::PresentThroughRenderer(Machine& machine) {
     }
     if (!renderer_->Present(layout_)) {
       Warn("cannot draw in the window", "SDL_RenderClear or SDL_RenderCopy");
+      return;
+    }
+    drawWhole_ = false;
+    shown_.swap(composed_);
+  }
+  presentedVersion_ = machine.FrameVersion();
+  repaint_ = false;
+  presentedOnce_ = true;
+}
+
+// Each buffer holds the frame drawn in it, from the present before last: what differs from that is
+// drawn anew, and what differs from the frame shown is what the compositor is told changed.
+void Video::PresentThroughWayland(Machine& machine) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  bool failed = false;
+  WaylandView::Buffer* buffer = wayland_->FreeBuffer(width, height, failed);
+  if (buffer == nullptr) {
+    // Both buffers still in the compositor's hands: the frame goes at the next refresh.
+    if (failed) {
+      Warn("cannot draw in the window", "making the shared frames");
+    }
+    return;
+  }
+  ComposeFrame(machine.graphics, machine.text, composed_.data());
+  const bool whole = drawWhole_ || repaint_ || wayland_->Fresh();
+  const ScreenRect changed = whole ? ScreenRect{} : Difference(shown_.data(), composed_.data());
+  if (!changed.Empty()) {
+    const bool remapped = MapPalette(buffer->surface->format);
+    const bool redrawWhole = whole || remapped || !buffer->known;
+    const ScreenRect stale =
+        redrawWhole ? ScreenRect{} : Difference(buffer->frame.data(), composed_.data());
+    SDL_Rect drawn{};
+    buffer->known = false;
+    if (!stale.Empty() && !DrawInto(buffer->surface, stale, redrawWhole, drawn)) {
+      Warn("cannot draw in the window", "SDL_LockSurface");
+      return;
+    }
+    buffer->known = true;
+    buffer->frame = composed_;
+    const Layout at = LayoutFor(width, height);
+    const int right = std::min(at.offsetX + kScreenWidth * at.scale, width);
+    const int bottom = std::min(at.offsetY + kScreenHeight * at.scale, height);
+    const int left = std::min(at.offsetX + changed.x0 * at.scale, right);
+    const int top = std::min(at.offsetY + changed.y0 * at.scale, bottom);
+    const SDL_Rect damage =
+        whole ? SDL_Rect{0, 0, width, height}
+              : SDL_Rect{left, top, std::min(at.offsetX + changed.x1 * at.scale, right) - left,
+                         std::min(at.offsetY + changed.y1 * at.scale, bottom) - top};
+    drawWhole_ = true;
+    if (!wayland_->Present(*buffer, damage)) {
+      Warn("cannot draw in the window", "wl_display_flush");
       return;
     }
     drawWhole_ = false;

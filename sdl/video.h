@@ -13,6 +13,7 @@
 #include "machine/compose.h"
 #include "machine/machine.h"
 #include "sdl/renderer_view.h"
+#include "sdl/wayland_view.h"
 
 namespace platform::sdl {
 
@@ -27,9 +28,9 @@ class Video {
 
   const Layout& WindowLayout() const { return layout_; }
 
-  // For a window with no surface to draw in: presents through SDL's renderer from now on. False,
-  // with SDL's reason, when there is none to be had either.
-  bool UseRenderer();
+  // For a window with no surface to draw in: presents through shared memory on Wayland, elsewhere
+  // through SDL's renderer, from now on. False, with SDL's reason, when neither can be had.
+  bool DrawWithoutSurface();
 
   // Called when the window's size or display changed.
   void Resized();
@@ -53,11 +54,15 @@ class Video {
   bool FramePending(const Machine& machine) const;
   void Present(Machine& machine, Clock::time_point now);
   void PresentThroughRenderer(Machine& machine);
+  void PresentThroughWayland(Machine& machine);
+  // True when the palette was mapped anew: what was drawn in the old colours is stale.
+  bool MapPalette(const SDL_PixelFormat* format);
   bool DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect& drawn);
   void MakePointer();
 
   SDL_Window* window_;
-  // Only where the window has no surface.
+  // Only where the window has no surface: one or the other.
+  std::unique_ptr<WaylandView> wayland_;
   std::unique_ptr<RendererView> renderer_;
   Layout layout_;
   bool minimised_ = false;

@@ -1,7 +1,8 @@
 # What is Wayland's own, with E2E_WAYLAND=1. No client may move the pointer there: the game's
 # placing of it at start leaves the real pointer free and where it was, the game's arrow shows
 # wherever it goes over the window, and a click lands where it really is. The title bar and its
-# buttons are libdecor's: dragging the bar moves the window, and the game plays on in its new place.
+# buttons are libdecor's: dragging the bar moves the window, and the game plays on in its new place;
+# its maximise button has the game draw the screen anew in the larger window, between black bars.
 # CASE names the check.
 source "$(dirname "$0")/harness.sh"
 
@@ -99,6 +100,28 @@ case $E2E_CASE in
     e2e_board_slide 3 4
     e2e_expect_board "a click on (3,4) in the moved window"
     e2e_note "the title bar moves the window, and the game plays on there"
+    ;;
+  maximise)
+    ww=$E2E_WW
+    # libdecor's buttons stand 32 pixels apart at the right end of the title bar, the close button
+    # last.
+    xdotool mousemove $((E2E_WX + E2E_WW - 48)) $((E2E_WY - 12))
+    sleep "$E2E_BEAT"
+    xdotool click 1
+    grown() {
+      e2e_geometry
+      E2E_WHY="the window is ${E2E_WW}x$E2E_WH"
+      ((E2E_WW > ww))
+    }
+    e2e_wait_for 10 "the window to take the whole output" grown
+    e2e_expect_board_kept "the board in the maximised window"
+    lit=$(e2e_bars_lit)
+    ((lit == 0)) || e2e_fail "$lit pixels of the bars around the screen are not black"
+    read -r x y <<<"$(e2e_cell_aim 4 3)"
+    e2e_click "$x" "$y"
+    e2e_board_slide 4 3
+    e2e_expect_board "a click on (4,3) in the maximised window"
+    e2e_note "maximised, the window shows the screen whole between black bars, and plays on"
     ;;
   *)
     e2e_fail "no Wayland check is called '$E2E_CASE'"
