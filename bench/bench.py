@@ -127,6 +127,10 @@ class Compositor:
         self.x_window = subprocess.run(
             ["xdotool", "search", "--class", "^Weston Compositor$"], env=self.env,
             capture_output=True, text=True, check=True, timeout=10).stdout.split()[0]
+        # An X program closed before leaves the keyboard's focus nowhere; weston must have it before
+        # it gives it to a window of its own.
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.x_window], env=self.env,
+                       check=True, timeout=10)
         # weston's window is at the top left of the screen; out of it and back in.
         for x, y in ((self.WIDTH + 10, self.HEIGHT + 10), (self.WIDTH - 1, self.HEIGHT - 1)):
             subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env, check=True,
@@ -137,10 +141,7 @@ class Compositor:
                               text=True, timeout=10).stdout
 
     def find_window(self, pid, title):
-        """The top left corner of the window's contents, in the screen's pixels. The keyboard's
-        focus goes to weston's window: an X program closed before leaves it nowhere."""
-        subprocess.run(["xdotool", "windowfocus", self.x_window], env=self.env, check=True,
-                       timeout=10)
+        """The top left corner of the window's contents, in the screen's pixels."""
         pattern = re.compile(r"PID %d, .*top-level window '%s' .*\n\s*position: \((-?\d+), (-?\d+)\)"
                              % (pid, re.escape(title)))
         deadline = time.monotonic() + 20

@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+
+struct wl_display;
 
 namespace {
 
@@ -69,6 +72,24 @@ Fn Next(const char* name) {
   return reinterpret_cast<Fn>(found);
 }
 
+// Whether code at `address` belongs to the program itself rather than to a library.
+bool InProgram(const void* address) {
+  static const std::string program = [] {
+    char* path = realpath("/proc/self/exe", nullptr);
+    const std::string found = path != nullptr ? path : "";
+    std::free(path);
+    return found;
+  }();
+  Dl_info info{};
+  if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+    return false;
+  }
+  char* path = realpath(info.dli_fname, nullptr);
+  const bool same = path != nullptr && program == path;
+  std::free(path);
+  return same;
+}
+
 using Predicate = Bool (*)(Display*, XEvent*, XPointer);
 
 void NoteEvent(const XEvent& event) {
@@ -106,6 +127,17 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   static const auto real = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
   real(renderer);
   Note("P %lld\n", static_cast<long long>(NowNs()));
+}
+
+// On Wayland the game presents by committing a buffer of its own and sending what it asked at once;
+// SDL sends what is buffered too, at every pump, so only the program's own call is a present.
+extern "C" int wl_display_flush(wl_display* display) {
+  static const auto real = Next<int (*)(wl_display*)>("wl_display_flush");
+  const int result = real(display);
+  if (InProgram(__builtin_return_address(0))) {
+    Note("P %lld\n", static_cast<long long>(NowNs()));
+  }
+  return result;
 }
 
 // SDL reads its events through any of these three, depending on its version and on whether it

@@ -1,5 +1,6 @@
 // Presenting: the composed frame scaled by whole pixels into the window surface, only what changed;
-// through the renderer where the window has no surface.
+// where the window has no surface, into the Wayland compositor's shared memory, or through SDL's
+// renderer.
 #include "sdl/video.h"
 
 #include <algorithm>
