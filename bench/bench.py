@@ -53,6 +53,15 @@ def fail(message):
     raise SystemExit("bench: " + message)
 
 
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Display:
     """A private Xvfb, on whichever display number is free."""
 
@@ -84,12 +93,7 @@ class Display:
         return ["mousemove", "--window", window, str(x), str(y)]
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop(self.process)
 
 
 class Compositor:
@@ -156,12 +160,7 @@ class Compositor:
         return ["mousemove", str(window[0] + x), str(window[1] + y)]
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop(self.process)
 
 
 class Program:

@@ -193,6 +193,12 @@ bool Video::DrawWithoutSurface() {
   return renderer_ != nullptr;
 }
 
+void Video::Presented(const Machine& machine) {
+  presentedVersion_ = machine.FrameVersion();
+  repaint_ = false;
+  presentedOnce_ = true;
+}
+
 bool Video::MapPalette(const SDL_PixelFormat* format) {
   if (format->format == mappedFormat_) {
     return false;
@@ -270,9 +276,7 @@ void Video::Present(Machine& machine, Clock::time_point now) {
     shownWidth_ = surface->w;
     shownHeight_ = surface->h;
   }
-  presentedVersion_ = machine.FrameVersion();
-  repaint_ = false;
-  presentedOnce_ = true;
+  Presented(machine);
 }
 
 // The texture keeps the frame last written into it, so only what changed since goes into it; the
@@ -294,9 +298,7 @@ void Video::PresentThroughRenderer(Machine& machine) {
     drawWhole_ = false;
     shown_.swap(composed_);
   }
-  presentedVersion_ = machine.FrameVersion();
-  repaint_ = false;
-  presentedOnce_ = true;
+  Presented(machine);
 }
 
 // Each buffer holds the frame drawn in it, from the present before last: what differs from that is
@@ -347,9 +349,7 @@ void Video::PresentThroughWayland(Machine& machine) {
     drawWhole_ = false;
     shown_.swap(composed_);
   }
-  presentedVersion_ = machine.FrameVersion();
-  repaint_ = false;
-  presentedOnce_ = true;
+  Presented(machine);
 }
 
 }  // namespace platform::sdl

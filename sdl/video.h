@@ -55,6 +55,8 @@ class Video {
   void Present(Machine& machine, Clock::time_point now);
   void PresentThroughRenderer(Machine& machine);
   void PresentThroughWayland(Machine& machine);
+  // The frame as it stands is what the window shows, or will when it is shown again.
+  void Presented(const Machine& machine);
   // True when the palette was mapped anew: what was drawn in the old colours is stale.
   bool MapPalette(const SDL_PixelFormat* format);
   bool DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect& drawn);
