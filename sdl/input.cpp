@@ -56,6 +56,7 @@ void Input::SetCapture(bool on) {
 void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      shape_.KeepWithinLimit();
       video_.Resized();
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -140,9 +141,17 @@ void Input::Handle(Machine& machine, const SDL_Event& event) {
       HandleButton(machine, event.button);
       break;
     case SDL_KEYDOWN: {
+      const KeyModifiers mods = ModifiersOf(event.key.keysym.mod);
+      if (TogglesFullscreen(event.key.keysym.scancode, mods)) {
+        // The host's own key: the program never sees it, so a shuffle runs on. Held down, it
+        // toggles once.
+        if (event.key.repeat == 0) {
+          shape_.ToggleFullscreen();
+        }
+        break;
+      }
       // By the key's place, through the table every host shares; a held key's repeats count too.
-      std::string key =
-          KeyBytesForUsage(event.key.keysym.scancode, ModifiersOf(event.key.keysym.mod));
+      std::string key = KeyBytesForUsage(event.key.keysym.scancode, mods);
       if (!key.empty()) {
         machine.keys.Push(std::move(key));
       }

@@ -1,5 +1,5 @@
 // The SDL host's input: SDL's events turned into the driver's pointer states and the machine's
-// keys, with the window's focus and the pointer's capture during a drag.
+// keys, with the window's focus and the pointer's capture during a drag, and the host's own keys.
 #pragma once
 
 #include <SDL.h>
@@ -10,12 +10,13 @@
 #include "machine/machine.h"
 #include "machine/screen.h"
 #include "sdl/video.h"
+#include "sdl/window_shape.h"
 
 namespace platform::sdl {
 
 class Input {
  public:
-  explicit Input(Video& video) : video_(video) {}
+  Input(Video& video, WindowShape& shape) : video_(video), shape_(shape) {}
 
   // Hands every event SDL has to the machine. Throws CloseRequested for the close button.
   void Drain(Machine& machine);
@@ -31,6 +32,7 @@ class Input {
   void SetCapture(bool on);
 
   Video& video_;
+  WindowShape& shape_;
   uint16_t buttons_ = 0;
   // Buttons released for the program when the focus went while they were held. SDL itself may
   // still think they are down, and then it swallows their next press and reports only the

@@ -15,6 +15,7 @@
 #include "sdl/input.h"
 #include "sdl/report.h"
 #include "sdl/video.h"
+#include "sdl/window_shape.h"
 
 // GCC and Clang say in different ways that the address checker is built in.
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,7 +44,6 @@ namespace {
 
 using sdl::Clock;
 
-constexpr int kStartScale = 2;
 // How often a busy program gets to see new input: often enough that nobody feels it, seldom
 // enough that looking costs the shuffle nothing.
 constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
@@ -95,7 +95,7 @@ struct Window {
 }  // namespace
 
 struct SdlHost::Parts {
-  explicit Parts(SDL_Window* w) : window{w}, video(w), input(video), display(w) {}
+  explicit Parts(SDL_Window* w) : window{w}, video(w), shape(w), input(video, shape), display(w) {}
 
   // Presents and rings what is due now.
   void Tend(Machine& machine, Clock::time_point now);
@@ -107,6 +107,7 @@ struct SdlHost::Parts {
   Library library;
   Window window;
   sdl::Video video;
+  sdl::WindowShape shape;
   sdl::Input input;
   sdl::DisplayWait display;
   sdl::Bell bell;
@@ -170,6 +171,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
   // user's own setting of this hint in the environment wins, which is why the result goes unread.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Under a window manager the click that gives the window the focus is a click in the game too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
   }
@@ -185,9 +188,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow("SLIDE", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        kScreenWidth * kStartScale, kScreenHeight * kStartScale,
-                                        SDL_WINDOW_RESIZABLE);
+  const SDL_Rect place = sdl::StartPlace();
+  SDL_Window* window =
+      SDL_CreateWindow("SLIDE", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     SDL_Quit();

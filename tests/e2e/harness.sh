@@ -23,6 +23,7 @@ E2E_BOARD_X=272
 E2E_BOARD_Y=160
 
 E2E_XVFB_PID=""
+E2E_WM_PID=""
 E2E_SLIDE_PID=""
 E2E_WIN=""
 E2E_SHOT_COUNT=0
@@ -82,6 +83,9 @@ e2e_cleanup() {
   if [[ -n $E2E_SLIDE_PID ]]; then
     e2e_stop "$E2E_SLIDE_PID"
   fi
+  if [[ -n $E2E_WM_PID ]]; then
+    e2e_stop "$E2E_WM_PID"
+  fi
   if [[ -n $E2E_XVFB_PID ]]; then
     e2e_stop "$E2E_XVFB_PID"
   fi
@@ -134,6 +138,26 @@ e2e_start_display() {
   DISPLAY=":$(head -n1 "$numberfile")"
   export DISPLAY
   e2e_wait_for 20 "display $DISPLAY to answer" xdpyinfo >/dev/null 2>&1
+  if [[ -n ${E2E_WM:-} ]]; then
+    e2e_start_window_manager
+  fi
+}
+
+# Xvfb alone has no window manager, and some of what a window does needs one: fullscreen is the
+# window manager's to carry out, and the click that focuses a window is its doing too. A journey
+# sets E2E_WM=1 before starting the display to get Openbox, with its own settings as installed.
+e2e_start_window_manager() {
+  e2e_tool openbox >/dev/null || e2e_fail "E2E_WM needs openbox (Debian package: openbox)"
+  # What it runs at start it runs once it is ready to manage windows, just before it waits for
+  # the first.
+  XDG_CONFIG_HOME="$E2E_TMP/config" openbox --sm-disable --startup "touch $E2E_TMP/wm-ready" \
+    >"$E2E_ART/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  e2e_wait_for 20 "the window manager to take the display" e2e_window_manager_running
+}
+e2e_window_manager_running() {
+  e2e_running "$E2E_WM_PID" || e2e_fail "openbox ended at start (see $E2E_ART/openbox.log)"
+  [[ -e $E2E_TMP/wm-ready ]]
 }
 
 # Reads where the window is and how the game lays its screen out in it: the largest whole scale
