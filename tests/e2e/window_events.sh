@@ -171,6 +171,12 @@ hold_menu_open() {
   e2e_press 22 8
   e2e_wait_for 5 "the menu to open" menu_shown "$1"
 }
+# The item whose middle is at y $1 shows as selected: its bar black.
+item_selected() {
+  look item-selected
+  E2E_WHY=$(e2e_colours "$E2E_SHOT" 17 $(($1 - 2)) 79 $(($1 - 2)))
+  [[ $E2E_WHY == "000000 000000" ]]
+}
 menu_shown() {
   look menu-open
   E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
@@ -284,6 +290,23 @@ case $E2E_CASE in
     expect_screen "$start" "the menu closed when the focus went"
     e2e_expect_board_kept "the menu closed when the focus went"
     expect_pointer_shown 500 300 "after the focus came back"
+    ;;
+  focus-menu-quit | focus-menu-sort)
+    # The File menu held open on an item, and the focus goes: the player never let go over the
+    # item, so nothing is carried out; the game neither ends nor shuffles.
+    if [[ $E2E_CASE == focus-menu-quit ]]; then item_y=56; else item_y=40; fi
+    hold_menu_open 80
+    e2e_move 22 "$item_y"
+    e2e_wait_for 5 "the item to be selected" item_selected "$item_y"
+    take_focus
+    e2e_wait_for 5 "the menu to close when the focus went" e2e_menu_closed focus-gone
+    e2e_expect_running "after the focus went with the menu held on an item"
+    pointer_to_thief
+    e2e_release
+    give_focus_back
+    expect_screen "$start" "the menu closed when the focus went from its item"
+    e2e_expect_board_kept "the menu closed when the focus went from its item"
+    e2e_expect_running "after the focus came back"
     ;;
   close-slow-shuffle)
     # The slowest walk waits a quarter of a second after each step, and that is where the close
