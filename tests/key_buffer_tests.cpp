@@ -7,15 +7,23 @@
 
 namespace {
 
+// Key i of a run: "k0", "k1" and so on. Appended, because GCC 12 at -O2 and above reports a false
+// -Wrestrict overlap in the inlined `"k" + std::to_string(i)`.
+std::string Key(int i) {
+  std::string key = "k";
+  key += std::to_string(i);
+  return key;
+}
+
 TEST(KeyBuffer, HoldsSixteenKeysInOrderAndDropsTheRest) {
   platform::KeyBuffer keys;
   for (int i = 0; i <= 16; ++i) {
-    keys.Push("k" + std::to_string(i));
+    keys.Push(Key(i));
   }
 
   EXPECT_EQ(keys.Size(), 16U);
   for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(keys.Take(), "k" + std::to_string(i));
+    EXPECT_EQ(keys.Take(), Key(i));
   }
   EXPECT_EQ(keys.Take(), "") << "the 17th key should have been dropped";
 }
@@ -23,7 +31,7 @@ TEST(KeyBuffer, HoldsSixteenKeysInOrderAndDropsTheRest) {
 TEST(KeyBuffer, TakingAKeyMakesRoomForOneMore) {
   platform::KeyBuffer keys;
   for (int i = 0; i < 16; ++i) {
-    keys.Push("k" + std::to_string(i));
+    keys.Push(Key(i));
   }
   ASSERT_EQ(keys.Take(), "k0");
 
