@@ -13,24 +13,11 @@
 #include "app/entry.h"
 #include "game/builtin_data.h"
 #include "game/game_state.h"
+#include "geometry.h"
 #include "hosts/memory_host.h"
 #include "mouse/mouse.h"
 
 namespace scenario {
-
-// The middle of board cell (col, row) on the pointer grid.
-constexpr int CellX(int col) {
-  return 262 + 16 * col;
-}
-constexpr int CellY(int row) {
-  return 152 + 16 * row;
-}
-// The left and right boxes of the board window's title bar, and the emblem.
-constexpr int kLeftBoxX = 262;
-constexpr int kRightBoxX = 340;
-constexpr int kBoxY = 120;
-constexpr int kEmblemX = 22;
-constexpr int kEmblemY = 8;
 
 inline const std::string kBlank = "\x81\x40";
 // The label of tile n, "①" to "⑮".
@@ -134,7 +121,9 @@ class BareMachine : public ::testing::Test {
 // a game armed on a board one slide from solved.
 inline Mouse ArmedGame(Session& run) {
   run.host.keys.insert({3, "x"});
-  return Mouse().Click(CellX(3), CellY(4)).Hold(kLeftBoxX, kBoxY);
+  return Mouse()
+      .Click(geometry::CellX(3), geometry::CellY(4))
+      .Hold(geometry::kLeftBoxX, geometry::kBoxY);
 }
 
 }  // namespace scenario

@@ -15,10 +15,24 @@
 #include <string>
 #include <vector>
 
+#include "geometry.h"
 #include "scenario.h"
 
 namespace {
 
+using geometry::Cell;
+using geometry::GridCell;
+using geometry::Item;
+using geometry::kBoard;
+using geometry::kClockZone;
+using geometry::kEmblem;
+using geometry::kGridX;
+using geometry::kGridY;
+using geometry::kLeftBox;
+using geometry::kMenuBox;
+using geometry::kRightBox;
+using geometry::kScreen;
+using geometry::Rect;
 using platform::CellKind;
 using platform::PointerEvent;
 using scenario::kBlank;
@@ -36,11 +50,6 @@ void WidenLimits(platform::Machine& machine) {
     RegisterRecord out;
     machine.CallInterrupt(number, in, out);
   }
-}
-
-// The pointer cell of a pixel coordinate, from the grid's definition: cell 1 starts at `origin`.
-int GridCell(int pixel, int origin) {
-  return static_cast<int>(std::floor((pixel - origin) / 16.0)) + 1;
 }
 
 // What is wrong with the board, or "" when its sixteen cells hold the fifteen tiles and the empty
@@ -92,26 +101,6 @@ std::string BoardFault(const platform::TextLayer& text) {
     return "the board cannot be reached by slides from the solved one";
   }
   return "";
-}
-
-struct Rect {
-  int x0;
-  int y0;
-  int x1;
-  int y1;
-};
-constexpr Rect kScreen{0, 0, 639, 399};
-constexpr Rect kLeftBox{254, 112, 269, 127};
-constexpr Rect kRightBox{334, 112, 349, 127};
-constexpr Rect kEmblem{14, 0, 29, 15};
-constexpr Rect kBoard{270, 160, 333, 223};
-constexpr Rect kClockZone{238, 128, 365, 255};
-constexpr Rect kMenuBox{16, 18, 80, 128};
-constexpr Rect Item(int k) {
-  return {14, 16 * k + 16, 77, 16 * k + 31};
-}
-constexpr Rect Cell(int col, int row) {
-  return {254 + 16 * col, 144 + 16 * row, 269 + 16 * col, 159 + 16 * row};
 }
 
 // Where the program is waiting when the driver is polled.
@@ -593,7 +582,8 @@ class SoakRun {
     if (lastPlace_ >= kShuffle0 || !lastHeld_) {
       return;
     }
-    if (game.cursorCol != GridCell(last_.x, 270) || game.cursorRow != GridCell(last_.y, 160)) {
+    if (game.cursorCol != GridCell(last_.x, kGridX) ||
+        game.cursorRow != GridCell(last_.y, kGridY)) {
       Violation("the pointer cell of (" + std::to_string(last_.x) + ", " + std::to_string(last_.y) +
                 ") is (" + std::to_string(game.cursorCol) + ", " + std::to_string(game.cursorRow) +
                 ")");
@@ -822,8 +812,8 @@ TEST_F(DriverEdge, TheMainLoopTakesFloorCellsAndSlidesNothing) {
   Play(scenario::Mouse(), [&](const PointerEvent& e) {
     EXPECT_EQ(game.mouseX, e.x);
     EXPECT_EQ(game.mouseY, e.y);
-    EXPECT_EQ(game.cursorCol, GridCell(e.x, 270)) << e.x;
-    EXPECT_EQ(game.cursorRow, GridCell(e.y, 160)) << e.y;
+    EXPECT_EQ(game.cursorCol, GridCell(e.x, kGridX)) << e.x;
+    EXPECT_EQ(game.cursorRow, GridCell(e.y, kGridY)) << e.y;
     EXPECT_EQ(game.tileLabel, solved) << e.x << ", " << e.y;
     EXPECT_EQ(BoardFault(run.machine->text), "") << e.x << ", " << e.y;
   });
@@ -831,9 +821,9 @@ TEST_F(DriverEdge, TheMainLoopTakesFloorCellsAndSlidesNothing) {
 }
 
 TEST_F(DriverEdge, TheFileMenuChoosesNothingAtTheExtremes) {
-  Play(scenario::Mouse().Hold(scenario::kEmblemX, scenario::kEmblemY), [](const PointerEvent& e) {
-    EXPECT_EQ(game.cursorCol, GridCell(e.x, 270)) << e.x;
-    EXPECT_EQ(game.cursorRow, GridCell(e.y, 160)) << e.y;
+  Play(scenario::Mouse().Hold(geometry::kEmblemX, geometry::kEmblemY), [](const PointerEvent& e) {
+    EXPECT_EQ(game.cursorCol, GridCell(e.x, kGridX)) << e.x;
+    EXPECT_EQ(game.cursorRow, GridCell(e.y, kGridY)) << e.y;
   });
   EXPECT_EQ(run.Beeps(), 0) << "neither the shuffle nor the quit";
   EXPECT_EQ(game.gameActive, 0);
@@ -843,7 +833,7 @@ TEST_F(DriverEdge, TheShuffleKeepsTheBoardWhileExtremesAreHeld) {
   int moves = 0;
   int lastCol = 4;
   int lastRow = 4;
-  Play(scenario::Mouse().Click(scenario::kLeftBoxX, scenario::kBoxY), [&](const PointerEvent& e) {
+  Play(scenario::Mouse().Click(geometry::kLeftBoxX, geometry::kBoxY), [&](const PointerEvent& e) {
     EXPECT_EQ(BoardFault(run.machine->text), "") << e.x << ", " << e.y;
     moves += game.blankCol != lastCol || game.blankRow != lastRow ? 1 : 0;
     lastCol = game.blankCol;
