@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -116,6 +117,17 @@ class BareMachine : public ::testing::Test {
   platform::MemoryHost host;
   platform::Machine machine{host};
 };
+
+// Opens the driver's limits to the whole 16-bit range, so that every position the host sends
+// reaches the program as it was sent. Start-up resets the driver twice, so this comes after.
+inline void WidenLimits(platform::Machine& machine) {
+  for (int16_t function : {7, 8}) {
+    int16_t number = 0x33;
+    const RegisterRecord in{function, 0, -32768, 32767, 0, 0, 0, 0};
+    RegisterRecord out;
+    machine.CallInterrupt(number, in, out);
+  }
+}
 
 // Polls 1 to 3: "⑮" slid right, then a shuffle that a key waiting at poll 3 stops before it moves:
 // a game armed on a board one slide from solved.
