@@ -11,16 +11,6 @@ X_PEER=${5:?the x_peer helper}
 
 # --- the window ------------------------------------------------------------------------------
 
-resize_to() {
-  xdotool windowmove "$E2E_WIN" "$1" "$2" windowsize "$E2E_WIN" "$3" "$4"
-  e2e_wait_for 10 "the window to move to $1,$2 and take $3x$4" placed_as "$@"
-}
-placed_as() {
-  e2e_geometry
-  E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
-  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
-}
-
 # same_screen REF NAME: the window shows the emulated screen of the picture REF pixel for pixel,
 # at its scale, between black bars.
 same_screen() {
@@ -191,7 +181,7 @@ expect_pointer_shown 500 300 "at start"
 
 case $E2E_CASE in
   resize-small)
-    resize_to 360 250 200 150
+    e2e_resize 360 250 200 150
     expect_corner "$start" 200x150
     expect_pointer_shown 150 100 "200x150"
     # The menu bar is all there is to use: its menu still opens over the emblem, hiding the
@@ -203,17 +193,17 @@ case $E2E_CASE in
     expect_corner "$start" 200x150-menu-closed
     expect_pointer_shown 150 100 "200x150, after the menu"
 
-    resize_to 360 250 1 1
+    e2e_resize 360 250 1 1
     expect_corner "$start" 1x1
     expect_pointer_shown 0 0 "1x1"
 
-    resize_to 360 250 1280 800
+    e2e_resize 360 250 1280 800
     expect_screen "$start" "back to 1280x800"
     click_slides 4 3 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
   resize-huge)
-    resize_to 0 0 4000 3000
+    e2e_resize 0 0 4000 3000
     ((E2E_SCALE == 6)) || e2e_fail "the harness lays a 4000x3000 window out at scale $E2E_SCALE"
     expect_screen "$start" 4000x3000
     expect_pointer_shown 500 300 4000x3000
@@ -221,7 +211,7 @@ case $E2E_CASE in
     e2e_shot before-shrinking
     huge=$E2E_SHOT
 
-    resize_to 360 250 1280 800
+    e2e_resize 360 250 1280 800
     expect_screen "$huge" "back to 1280x800"
     click_slides 4 4 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
