@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     replay: null,     // while the offer to play again shows: what a click does
     pointerUrl: '',
     pointerShown: false,
+    activated: false, // the user has clicked or typed on the page: it may sound from now on
     audio: null,
     audioFree: 0,     // when, on the audio clock, the last beep asked for has ended
     audioRest: 0,     // the timer that suspends the audio once the beeps have played
@@ -35,17 +36,19 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Browsers let a page sound only after the user has clicked or typed on it.
+    // Browsers let a page sound only after the user has clicked or typed on it. The sound system
+    // is opened at the first beep after that, which comes after the frame that goes with it.
     startAudio: function() {
-      if (SlidePage.audio || typeof AudioContext == 'undefined') {
-        return;
+      if (SlidePage.audio || !SlidePage.activated || typeof AudioContext == 'undefined') {
+        return SlidePage.audio;
       }
       try {
         SlidePage.audio = new AudioContext();
       } catch (e) {
         // No sound device: the bell stays silent, as it is before the first click.
-        SlidePage.audio = null;
+        SlidePage.activated = false;
       }
+      return SlidePage.audio;
     },
 
     // The cursor over the page: the driver's arrow while it shows, none while it is hidden, and
@@ -108,7 +111,7 @@ mergeInto(LibraryManager.library, {
     }
 
     area.addEventListener('pointerdown', function(event) {
-      SlidePage.startAudio();
+      SlidePage.activated = true;
       if (SlidePage.replay) {
         SlidePage.replay.armed = true;
         return;
@@ -155,7 +158,7 @@ mergeInto(LibraryManager.library, {
       if (event.isComposing || event.metaKey) {
         return;
       }
-      SlidePage.startAudio();
+      SlidePage.activated = true;
       var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
                       (event.getModifierState('NumLock') ? 8 : 0) |
                       (event.getModifierState('CapsLock') ? 16 : 0);
@@ -218,7 +221,7 @@ mergeInto(LibraryManager.library, {
 
   slide_page_beep__deps: ['$SlidePage'],
   slide_page_beep: function(count) {
-    var audio = SlidePage.audio;
+    var audio = SlidePage.startAudio();
     if (!audio) {
       return;
     }

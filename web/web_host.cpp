@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "hosts/moments.h"
 #include "machine/machine.h"
 #include "web/input.h"
 #include "web/page.h"
@@ -32,14 +33,6 @@ struct Page {
 Page& ThePage() {
   static Page page;
   return page;
-}
-
-std::optional<Clock::time_point> Earliest(std::optional<Clock::time_point> a,
-                                          std::optional<Clock::time_point> b) {
-  if (!a || !b) {
-    return a ? a : b;
-  }
-  return std::min(*a, *b);
 }
 
 }  // namespace
@@ -122,7 +115,8 @@ void WebHost::Pause(Machine& machine, std::chrono::microseconds duration) {
     if (now >= deadline) {
       return;
     }
-    WaitForInput(machine, Earliest(deadline, ThePage().video.NextMoment(machine)));
+    WaitForInput(machine,
+                 Earliest(std::make_optional(deadline), ThePage().video.NextMoment(machine)));
   }
 }
 
