@@ -5,10 +5,12 @@
 // First frame: the time from the navigation's start to the canvas's first draw, over --loads
 // fresh pages. Size: every file of the site gzipped at level 9. Script time: Chrome's own count
 // (ScriptDuration) over --seconds, on an idle page and with the clock running; the renderer's CPU
-// time over the same seconds (SystemInfo.getProcessInfo). Click: from a press's arrival in the
+// time over the same seconds (SystemInfo.getProcessInfo), beside those of bench/web-tick, a page
+// that does nothing but wake 100 times a second, as a running clock must. Click: from a press's arrival in the
 // page (its event time) to the draw that shows the tile it slid, over --clicks presses.
 import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 
@@ -99,6 +101,18 @@ async function quietFigures(browser, page) {
   return { scriptMs: (script * 1000) / seconds, cpuPercent: (cpu * 100) / seconds };
 }
 
+async function floorRun(url) {
+  const browser = await launchBrowser();
+  try {
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(url);
+    await page.waitForTimeout(1000);
+    return await quietFigures(browser, page);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function oneRun(url) {
   const browser = await launchBrowser();
   try {
@@ -148,18 +162,22 @@ async function oneRun(url) {
 }
 
 const { server, url } = await serve(kSite);
+const tick = await serve(join(dirname(fileURLToPath(import.meta.url)), 'web-tick'));
 const results = [];
 try {
   for (let run = 1; run <= runs; ++run) {
     const r = await oneRun(url);
+    r.tick = await floorRun(tick.url);
     results.push(r);
     console.log(`run ${run}/${runs}: first frame ${r.firstFrame.toFixed(1)} ms, idle script ` +
                 `${r.idle.scriptMs.toFixed(2)} ms/s, clock ${r.clock.scriptMs.toFixed(2)} ms/s ` +
                 `${r.clock.cpuPercent.toFixed(2)} %, click ${r.clickMedian.toFixed(2)} ms ` +
-                `(worst ${r.clickWorst.toFixed(2)})`);
+                `(worst ${r.clickWorst.toFixed(2)}); tick page ${r.tick.scriptMs.toFixed(2)} ms/s ` +
+                `${r.tick.cpuPercent.toFixed(2)} %`);
   }
 } finally {
   server.close();
+  tick.server.close();
 }
 
 const size = siteSize();
@@ -169,12 +187,14 @@ const rows = [
   ['site, as served (KB)', (size.raw / 1024).toFixed(1), '', true],
   ['first frame after navigation (ms)', pick((r) => r.firstFrame).toFixed(1), '≤ 150',
    pick((r) => r.firstFrame) <= 150],
-  ['script time, idle (ms over 5 s)', (pick((r) => r.idle.scriptMs) * 5).toFixed(2), '0',
+  [`script time, idle (ms over ${seconds} s)`, (pick((r) => r.idle.scriptMs) * seconds).toFixed(2), '0',
    pick((r) => r.idle.scriptMs) === 0],
   ['renderer CPU, idle (% of a core)', pick((r) => r.idle.cpuPercent).toFixed(2), '', true],
   ['script time, clock running (ms a second)', pick((r) => r.clock.scriptMs).toFixed(2), '', true],
   ['renderer CPU, clock running (% of a core)', pick((r) => r.clock.cpuPercent).toFixed(2), '≤ 5',
    pick((r) => r.clock.cpuPercent) <= 5],
+  ['tick page: script time (ms a second)', pick((r) => r.tick.scriptMs).toFixed(2), '', true],
+  ['tick page: renderer CPU (% of a core)', pick((r) => r.tick.cpuPercent).toFixed(2), '', true],
   ['click to canvas update, median (ms)', pick((r) => r.clickMedian).toFixed(2), '≤ 2',
    pick((r) => r.clickMedian) <= 2],
   ['click to canvas update, worst (ms)', pick((r) => r.clickWorst).toFixed(2), '', true],
