@@ -1,9 +1,10 @@
 // The start screen: the page shows, pixel for pixel, what the memory host's picture of the same
-// program shows, scaled by whole pixels without smoothing, with the driver's arrow as its pointer.
+// program shows, scaled by whole pixels without smoothing, with the driver's arrow as its pointer
+// while the driver shows it, and none while it is hidden.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { colourAt, journey, readPicture } from './harness.mjs';
+import { colourAt, journey, kEmblem, readPicture } from './harness.mjs';
 
 test('the start screen is the memory host\'s picture, pixel for pixel', async (t) => {
   // 1280 x 800 at one device pixel a CSS pixel: scale 2, no bars, as the picture is taken.
@@ -27,7 +28,7 @@ test('the start screen is the memory host\'s picture, pixel for pixel', async (t
   });
 });
 
-test('the pointer is the driver\'s arrow at the current scale', async (t) => {
+test('the pointer is the driver\'s arrow at the current scale, and none while hidden', async (t) => {
   await journey(t, {}, async (player) => {
     const cursor = await player.page.evaluate(
       () => getComputedStyle(document.getElementById('screen-area')).cursor);
@@ -41,6 +42,15 @@ test('the pointer is the driver\'s arrow at the current scale', async (t) => {
       return [image.width, image.height];
     }, cursor);
     assert.deepEqual(size, [32, 32]);
+
+    // The program hides its pointer while it is over the emblem with the File menu open.
+    const cursorNow = () => player.page.evaluate(
+      () => getComputedStyle(document.getElementById('screen-area')).cursor);
+    await player.press(kEmblem.x, kEmblem.y);
+    await player.waitFor('the pointer to hide', async () => (await cursorNow()) === 'none', 5);
+    await player.move(150, 150);
+    await player.waitFor('the pointer to show again', async () => (await cursorNow()) === cursor, 5);
+    await player.release();
     player.expectQuietConsole();
   });
 });
