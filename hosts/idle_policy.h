@@ -73,7 +73,8 @@ class IdlePolicy {
 
   // Until a whole pass has been seen the program counts as busy.
   Interval intervals_[kIntervalsPerPass] = {{.acted = true}};
-  int next_ = 0;
+  // The busy interval is the last of the four to be overwritten.
+  int next_ = 1;
   int32_t readCentiseconds_ = -1;
 };
 

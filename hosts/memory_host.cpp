@@ -12,13 +12,16 @@ void MemoryHost::DeliverKeys(Machine& machine) {
 
 void MemoryHost::Pump(Machine& machine, PollKind kind) {
   policy_.Note(kind, machine.TakeActivity());
-  idle = policy_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0},
-                        [this] { return clock * kNsPerCentisecond; });
+  const IdleDecision idle =
+      policy_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0},
+                     [this] { return clock * kNsPerCentisecond; });
   if (kind == PollKind::kKeyboard) {
+    idleAtKeyPoll = idle;
     ++keyPolls;
     DeliverKeys(machine);
     return;
   }
+  idleAtMousePoll = idle;
   if (++polls > pollLimit) {
     throw PollLimitReached("the program polled the mouse more than " + std::to_string(pollLimit) +
                            " times");

@@ -41,9 +41,10 @@ class MemoryHost : public Host {
   std::vector<std::chrono::microseconds> pauses;
   std::vector<PointerEvent> placements;
   bool pointerVisible = false;
-  // What the idle policy decided at the latest pump, before that pump's input arrived: what a real
-  // host would have done there.
-  IdleDecision idle;
+  // What the idle policy decided at the latest mouse and keyboard pumps, before that pump's input
+  // arrived: what a real host would have done there.
+  IdleDecision idleAtMousePoll;
+  IdleDecision idleAtKeyPoll;
 
   void Pump(Machine& machine, PollKind kind) override;
   int32_t CentisecondsSinceMidnight() override { return clock; }

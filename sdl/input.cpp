@@ -43,6 +43,37 @@ void Input::QueuePointer(Machine& machine, int windowX, int windowY) {
   machine.mouse.Update({pointerX_, pointerY_, buttons_});
 }
 
+void Input::SendHover(Machine& machine) {
+  hoverOwed_ = false;
+  lastHover_ = Clock::now();
+  machine.mouse.Update({pointerX_, pointerY_, buttons_});
+}
+
+void Input::Hover(Machine& machine, int windowX, int windowY) {
+  if (buttons_ != 0) {
+    QueuePointer(machine, windowX, windowY);
+    return;
+  }
+  const ScreenPoint at = ScreenPointAt(video_.WindowLayout(), windowX, windowY);
+  pointerX_ = at.x;
+  pointerY_ = at.y;
+  hoverOwed_ = true;
+  Tend(machine, Clock::now());
+}
+
+void Input::Tend(Machine& machine, Clock::time_point now) {
+  if (hoverOwed_ && now - lastHover_ >= video_.Refresh()) {
+    SendHover(machine);
+  }
+}
+
+std::optional<Clock::time_point> Input::NextMoment() const {
+  if (!hoverOwed_) {
+    return std::nullopt;
+  }
+  return lastHover_ + video_.Refresh();
+}
+
 // SDL captures a drag by itself; asking as well keeps the drag when that is switched off. A refused
 // capture is no loss, so only a granted one is given back.
 void Input::SetCapture(bool on) {
@@ -108,6 +139,10 @@ void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
   if (bit == 0) {
     return;
   }
+  // Button changes are never held back, and the motion before one comes first.
+  if (hoverOwed_) {
+    SendHover(machine);
+  }
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     buttons_ |= bit;
   } else if ((buttons_ & bit) == 0) {
@@ -133,7 +168,7 @@ void Input::Handle(Machine& machine, const SDL_Event& event) {
       HandleWindowEvent(machine, event.window);
       break;
     case SDL_MOUSEMOTION:
-      QueuePointer(machine, event.motion.x, event.motion.y);
+      Hover(machine, event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

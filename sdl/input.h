@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "machine/machine.h"
 #include "machine/screen.h"
@@ -24,10 +25,19 @@ class Input {
   Clock::time_point LastCheck() const { return lastCheck_; }
   void Checked() { lastCheck_ = Clock::now(); }
 
+  // Motion with no button held changes nothing the program does but where the pointer is, so it
+  // reaches the driver at most once a display frame, the latest position; a drag reaches it in
+  // full, so that it slides every tile it crosses. Hands over the motion now due.
+  void Tend(Machine& machine, Clock::time_point now);
+  // While motion waits: the moment it is due.
+  std::optional<Clock::time_point> NextMoment() const;
+
  private:
   void HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event);
   void HandleButton(Machine& machine, const SDL_MouseButtonEvent& event);
   void QueuePointer(Machine& machine, int windowX, int windowY);
+  void Hover(Machine& machine, int windowX, int windowY);
+  void SendHover(Machine& machine);
   void SetCapture(bool on);
 
   Video& video_;
@@ -40,6 +50,8 @@ class Input {
   int pointerX_ = kScreenWidth / 2;
   int pointerY_ = kScreenHeight / 2;
   Clock::time_point lastCheck_;
+  bool hoverOwed_ = false;
+  Clock::time_point lastHover_;
 };
 
 }  // namespace platform::sdl

@@ -108,6 +108,7 @@ struct SdlHost::Parts {
 };
 
 void SdlHost::Parts::Tend(Machine& machine, Clock::time_point now) {
+  input.Tend(machine, now);
   if (video.PresentIfDue(machine, now)) {
     // Presenting waits for the server's answer, and events that come meanwhile are kept for SDL.
     display.Stir();
@@ -123,7 +124,8 @@ void SdlHost::Parts::Tend(Machine& machine, Clock::time_point now) {
 
 std::optional<Clock::time_point> SdlHost::Parts::NextMoment(
     const Machine& machine, std::optional<Clock::time_point> also) const {
-  return Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment());
+  return Earliest(Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment()),
+                  input.NextMoment());
 }
 
 void SdlHost::Parts::WaitForEvents(Machine& machine, std::optional<Clock::time_point> until) {
@@ -157,7 +159,9 @@ void SdlHost::Parts::WaitForEvents(Machine& machine, std::optional<Clock::time_p
 
 SdlHost::SdlHost(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
-SdlHost::~SdlHost() = default;
+SdlHost::~SdlHost() {
+  parts_->bell.Finish();
+}
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
@@ -201,27 +205,30 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
 void SdlHost::Pump(Machine& machine, PollKind kind) {
   Parts& p = *parts_;
   p.idle.Note(kind, machine.TakeActivity());
-  const Clock::time_point now = Clock::now();
-  p.Tend(machine, now);
-
-  int64_t nowNs = 0;
-  const IdleDecision decision =
-      p.idle.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
-        nowNs = p.timeOfDay.Ns();
-        return nowNs;
-      });
-  if (decision.action == IdleAction::kRun) {
-    if (now - p.input.LastCheck() >= kEventCheckInterval) {
-      p.input.Drain(machine);
-      p.display.Stir();
+  // Until something reaches the program that can change its next pass, waking for anything else
+  // (a frame to present, motion held back, the bell) goes back to waiting.
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    p.Tend(machine, now);
+    int64_t nowNs = 0;
+    const IdleDecision decision =
+        p.idle.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
+          nowNs = p.timeOfDay.Ns();
+          return nowNs;
+        });
+    if (decision.action == IdleAction::kRun) {
+      if (now - p.input.LastCheck() >= kEventCheckInterval) {
+        p.input.Drain(machine);
+        p.display.Stir();
+      }
+      return;
     }
-    return;
+    std::optional<Clock::time_point> until;
+    if (decision.action == IdleAction::kWaitUntil) {
+      until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
+    }
+    p.WaitForEvents(machine, p.NextMoment(machine, until));
   }
-  std::optional<Clock::time_point> until;
-  if (decision.action == IdleAction::kWaitUntil) {
-    until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
-  }
-  p.WaitForEvents(machine, p.NextMoment(machine, until));
 }
 
 int32_t SdlHost::CentisecondsSinceMidnight() {

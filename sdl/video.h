@@ -24,6 +24,8 @@ class Video {
   Video& operator=(const Video&) = delete;
 
   const Layout& WindowLayout() const { return layout_; }
+  // How long one frame of the display lasts.
+  Clock::duration Refresh() const { return refresh_; }
 
   // Called when the window's size or display changed.
   void Resized();

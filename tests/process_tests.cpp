@@ -14,6 +14,7 @@
 #include "hosts/picture.h"
 #include "machine/graphics.h"
 #include "machine/text_layer.h"
+#include "machine_fixture.h"
 #include "nodriver_report.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(Png, AnImageReaderAcceptsTheFile) {
   platform::Graphics g;
   platform::TextLayer t;
   g.FillBox(10, 10, 100, 100, 12);
-  t.Write(1, 1, "SLIDE");
+  t.Write(1, 1, std::string("SLIDE") + machine_fixture::kCircled1);
   const std::string path =
       testing::TempDir() + "slide_process_tests_" + std::to_string(::getpid()) + ".png";
   if (std::system("command -v identify >/dev/null 2>&1") != 0) {

@@ -75,27 +75,30 @@ void WebHost::Pump(Machine& machine, PollKind kind) {
   Page& page = ThePage();
   page.input.Attach(&machine);
   idle_.Note(kind, machine.TakeActivity());
-  const Clock::time_point now = Clock::now();
-  Tend(machine, now);
-
-  int64_t nowNs = 0;
-  const IdleDecision decision =
-      idle_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
-        nowNs = timeOfDay_.Ns();
-        return nowNs;
-      });
-  if (decision.action == IdleAction::kRun) {
-    if (now - lastTurn_ >= kTurnInterval) {
-      slide_page_yield();
-      lastTurn_ = Clock::now();
+  // Until something reaches the program that can change its next pass, waking for anything else
+  // (a frame to present) goes back to waiting.
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    Tend(machine, now);
+    int64_t nowNs = 0;
+    const IdleDecision decision =
+        idle_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
+          nowNs = timeOfDay_.Ns();
+          return nowNs;
+        });
+    if (decision.action == IdleAction::kRun) {
+      if (now - lastTurn_ >= kTurnInterval) {
+        slide_page_yield();
+        lastTurn_ = Clock::now();
+      }
+      return;
     }
-    return;
+    std::optional<Clock::time_point> until;
+    if (decision.action == IdleAction::kWaitUntil) {
+      until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
+    }
+    WaitForInput(machine, Earliest(until, page.video.NextMoment(machine)));
   }
-  std::optional<Clock::time_point> until;
-  if (decision.action == IdleAction::kWaitUntil) {
-    until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
-  }
-  WaitForInput(machine, Earliest(until, page.video.NextMoment(machine)));
 }
 
 int32_t WebHost::CentisecondsSinceMidnight() {

@@ -257,6 +257,19 @@ e2e_close_button() {
   "$E2E_CLOSE_WINDOW" "$E2E_WIN"
 }
 
+# e2e_resize X Y WIDTH HEIGHT: what a window manager does when the window is dragged and resized:
+# the window goes to (X, Y) on the root window and takes that size, and the layout read back
+# afterwards ($E2E_SCALE, $E2E_OX, $E2E_OY) is the one at the new size.
+e2e_resize() {
+  xdotool windowmove "$E2E_WIN" "$1" "$2" windowsize "$E2E_WIN" "$3" "$4"
+  e2e_wait_for 10 "the window to move to $1,$2 and take $3x$4" e2e_placed_as "$@"
+}
+e2e_placed_as() {
+  e2e_geometry
+  E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
+  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
+}
+
 # --- the eyes --------------------------------------------------------------------------------
 
 # Grabs the window into $E2E_WINDOW_SHOT. import asks for a window to be picked by hand when the

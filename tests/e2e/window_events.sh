@@ -11,16 +11,6 @@ X_PEER=${5:?the x_peer helper}
 
 # --- the window ------------------------------------------------------------------------------
 
-resize_to() {
-  xdotool windowmove "$E2E_WIN" "$1" "$2" windowsize "$E2E_WIN" "$3" "$4"
-  e2e_wait_for 10 "the window to move to $1,$2 and take $3x$4" placed_as "$@"
-}
-placed_as() {
-  e2e_geometry
-  E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
-  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
-}
-
 # same_screen REF NAME: the window shows the emulated screen of the picture REF pixel for pixel,
 # at its scale, between black bars.
 same_screen() {
@@ -171,6 +161,12 @@ hold_menu_open() {
   e2e_press 22 8
   e2e_wait_for 5 "the menu to open" menu_shown "$1"
 }
+# The item whose middle is at y $1 shows as selected: its bar black.
+item_selected() {
+  look item-selected
+  E2E_WHY=$(e2e_colours "$E2E_SHOT" 17 $(($1 - 2)) 79 $(($1 - 2)))
+  [[ $E2E_WHY == "000000 000000" ]]
+}
 menu_shown() {
   look menu-open
   E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
@@ -185,7 +181,7 @@ expect_pointer_shown 500 300 "at start"
 
 case $E2E_CASE in
   resize-small)
-    resize_to 360 250 200 150
+    e2e_resize 360 250 200 150
     expect_corner "$start" 200x150
     expect_pointer_shown 150 100 "200x150"
     # The menu bar is all there is to use: its menu still opens over the emblem, hiding the
@@ -197,17 +193,17 @@ case $E2E_CASE in
     expect_corner "$start" 200x150-menu-closed
     expect_pointer_shown 150 100 "200x150, after the menu"
 
-    resize_to 360 250 1 1
+    e2e_resize 360 250 1 1
     expect_corner "$start" 1x1
     expect_pointer_shown 0 0 "1x1"
 
-    resize_to 360 250 1280 800
+    e2e_resize 360 250 1280 800
     expect_screen "$start" "back to 1280x800"
     click_slides 4 3 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
   resize-huge)
-    resize_to 0 0 4000 3000
+    e2e_resize 0 0 4000 3000
     ((E2E_SCALE == 6)) || e2e_fail "the harness lays a 4000x3000 window out at scale $E2E_SCALE"
     expect_screen "$start" 4000x3000
     expect_pointer_shown 500 300 4000x3000
@@ -215,7 +211,7 @@ case $E2E_CASE in
     e2e_shot before-shrinking
     huge=$E2E_SHOT
 
-    resize_to 360 250 1280 800
+    e2e_resize 360 250 1280 800
     expect_screen "$huge" "back to 1280x800"
     click_slides 4 4 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
@@ -284,6 +280,23 @@ case $E2E_CASE in
     expect_screen "$start" "the menu closed when the focus went"
     e2e_expect_board_kept "the menu closed when the focus went"
     expect_pointer_shown 500 300 "after the focus came back"
+    ;;
+  focus-menu-quit | focus-menu-sort)
+    # The File menu held open on an item, and the focus goes: the player never let go over the
+    # item, so nothing is carried out; the game neither ends nor shuffles.
+    if [[ $E2E_CASE == focus-menu-quit ]]; then item_y=56; else item_y=40; fi
+    hold_menu_open 80
+    e2e_move 22 "$item_y"
+    e2e_wait_for 5 "the item to be selected" item_selected "$item_y"
+    take_focus
+    e2e_wait_for 5 "the menu to close when the focus went" e2e_menu_closed focus-gone
+    e2e_expect_running "after the focus went with the menu held on an item"
+    pointer_to_thief
+    e2e_release
+    give_focus_back
+    expect_screen "$start" "the menu closed when the focus went from its item"
+    e2e_expect_board_kept "the menu closed when the focus went from its item"
+    e2e_expect_running "after the focus came back"
     ;;
   close-slow-shuffle)
     # The slowest walk waits a quarter of a second after each step, and that is where the close
