@@ -1,6 +1,7 @@
 // Input: buttons, motion and keys into the machine; focus, capture and the window's own events.
 #include "sdl/input.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hosts/keys.h"
@@ -8,6 +9,9 @@
 namespace platform::sdl {
 
 namespace {
+
+// The longest a hovering pointer's position waits before it reaches the driver.
+constexpr Clock::duration kHoverLook = std::chrono::milliseconds(50);
 
 uint16_t ButtonBit(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -43,9 +47,25 @@ void Input::QueuePointer(Machine& machine, int windowX, int windowY) {
   machine.mouse.Update({pointerX_, pointerY_, buttons_});
 }
 
+// Nothing the program does depends on where a pointer with no button held is, and the system
+// draws the pointer itself, so the program learning it a little late shows nowhere; every look
+// costs the computer a wake-up or three.
+Clock::duration Input::HoverInterval() const {
+  return std::max<Clock::duration>(video_.Refresh(), kHoverLook);
+}
+
 void Input::SendHover(Machine& machine) {
   hoverOwed_ = false;
   lastHover_ = Clock::now();
+  // The hint told only that the pointer moved; where it is now is the server's to say, and asking
+  // arms the next hint.
+  int windowX = 0;
+  int windowY = 0;
+  if (motion_.Query(windowX, windowY)) {
+    const ScreenPoint at = ScreenPointAt(video_.WindowLayout(), windowX, windowY);
+    pointerX_ = at.x;
+    pointerY_ = at.y;
+  }
   machine.mouse.Update({pointerX_, pointerY_, buttons_});
 }
 
@@ -62,7 +82,7 @@ void Input::Hover(Machine& machine, int windowX, int windowY) {
 }
 
 void Input::Tend(Machine& machine, Clock::time_point now) {
-  if (hoverOwed_ && now - lastHover_ >= video_.Refresh()) {
+  if (hoverOwed_ && now - lastHover_ >= HoverInterval()) {
     SendHover(machine);
   }
 }
@@ -71,7 +91,7 @@ std::optional<Clock::time_point> Input::NextMoment() const {
   if (!hoverOwed_) {
     return std::nullopt;
   }
-  return lastHover_ + video_.Refresh();
+  return lastHover_ + HoverInterval();
 }
 
 // SDL captures a drag by itself; asking as well keeps the drag when that is switched off. A refused
@@ -111,6 +131,7 @@ void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
         buttons_ = 0;
         machine.mouse.LetGo();
         SetCapture(false);
+        motion_.Hint(true);
       }
       break;
     case SDL_WINDOWEVENT_ENTER:
@@ -158,6 +179,7 @@ void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
   releasedOnFocusLoss_ = Without(releasedOnFocusLoss_, bit);
   QueuePointer(machine, event.x, event.y);
   SetCapture(buttons_ != 0);
+  motion_.Hint(buttons_ == 0);
 }
 
 void Input::Handle(Machine& machine, const SDL_Event& event) {

@@ -11,12 +11,13 @@
 #include "machine/machine.h"
 #include "machine/screen.h"
 #include "sdl/video.h"
+#include "sdl/x_motion.h"
 
 namespace platform::sdl {
 
 class Input {
  public:
-  explicit Input(Video& video) : video_(video) {}
+  Input(Video& video, SDL_Window* window) : video_(video), motion_(window) { motion_.Hint(true); }
 
   // Hands every event SDL has to the machine. Throws CloseRequested for the close button.
   void Drain(Machine& machine);
@@ -26,8 +27,8 @@ class Input {
   void Checked() { lastCheck_ = Clock::now(); }
 
   // Motion with no button held changes nothing the program does but where the pointer is, so it
-  // reaches the driver at most once a display frame, the latest position; a drag reaches it in
-  // full, so that it slides every tile it crosses. Hands over the motion now due.
+  // reaches the driver at most once a display frame (less often still), the latest position; a drag
+  // reaches it in full, so that it slides every tile it crosses. Hands over the motion now due.
   void Tend(Machine& machine, Clock::time_point now);
   // While motion waits: the moment it is due.
   std::optional<Clock::time_point> NextMoment() const;
@@ -38,9 +39,11 @@ class Input {
   void QueuePointer(Machine& machine, int windowX, int windowY);
   void Hover(Machine& machine, int windowX, int windowY);
   void SendHover(Machine& machine);
+  Clock::duration HoverInterval() const;
   void SetCapture(bool on);
 
   Video& video_;
+  XMotion motion_;
   uint16_t buttons_ = 0;
   // Buttons released for the program when the focus went while they were held. SDL itself may
   // still think they are down, and then it swallows their next press and reports only the

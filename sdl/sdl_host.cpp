@@ -88,7 +88,7 @@ struct Window {
 }  // namespace
 
 struct SdlHost::Parts {
-  explicit Parts(SDL_Window* w) : window{w}, video(w), input(video), display(w) {}
+  explicit Parts(SDL_Window* w) : window{w}, video(w), input(video, w), display(w) {}
 
   // Presents and rings what is due now.
   void Tend(Machine& machine, Clock::time_point now);
