@@ -157,6 +157,9 @@ void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
 }
 
 void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
+  const int windowX = buttonPlaced_ ? buttonX_ : event.x;
+  const int windowY = buttonPlaced_ ? buttonY_ : event.y;
+  buttonPlaced_ = false;
   const uint16_t bit = ButtonBit(event.button);
   if (bit == 0) {
     return;
@@ -172,13 +175,13 @@ void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
       return;
     }
     buttons_ |= bit;
-    QueuePointer(machine, event.x, event.y);
+    QueuePointer(machine, windowX, windowY);
     buttons_ = Without(buttons_, bit);
   } else {
     buttons_ = Without(buttons_, bit);
   }
   releasedOnFocusLoss_ = Without(releasedOnFocusLoss_, bit);
-  QueuePointer(machine, event.x, event.y);
+  QueuePointer(machine, windowX, windowY);
   SetCapture(buttons_ != 0);
   motion_.Hint(buttons_ == 0);
 }
@@ -196,6 +199,9 @@ void Input::Handle(Machine& machine, const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       HandleButton(machine, event.button);
+      break;
+    case SDL_SYSWMEVENT:
+      buttonPlaced_ = motion_.ButtonPlace(event, buttonX_, buttonY_) || buttonPlaced_;
       break;
     case SDL_KEYDOWN: {
       const KeyModifiers mods = ModifiersOf(event.key.keysym.mod);

@@ -58,6 +58,10 @@ class Input {
   int pointerX_ = kScreenWidth / 2;
   int pointerY_ = kScreenHeight / 2;
   Clock::time_point lastCheck_;
+  // Where the server says the next button event happened, when it said so.
+  bool buttonPlaced_ = false;
+  int buttonX_ = 0;
+  int buttonY_ = 0;
   bool hoverOwed_ = false;
   Clock::time_point lastHover_;
 };

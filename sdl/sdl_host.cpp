@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/idle_policy.h"
+#include "hosts/moments.h"
 #include "hosts/time_of_day.h"
 #include "machine/machine.h"
 #include "sdl/bell.h"
@@ -52,14 +53,6 @@ constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
 int WaitMs(Clock::duration d) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(d).count();
   return static_cast<int>(std::clamp<int64_t>(ms, 1, 1'000'000));
-}
-
-std::optional<Clock::time_point> Earliest(std::optional<Clock::time_point> a,
-                                          std::optional<Clock::time_point> b) {
-  if (!a || !b) {
-    return a ? a : b;
-  }
-  return std::min(*a, *b);
 }
 
 // SDL's own list of drivers without those that draw nowhere: with no display the program must say

@@ -52,6 +52,21 @@ XMotion::XMotion(SDL_Window* window) {
   Display* display = info.info.x11.display;
   Forget(display, window_, XI_Motion);
   Forget(display, DefaultRootWindow(display), XI_RawMotion);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool XMotion::ButtonPlace(const SDL_Event& event, int& x, int& y) const {
+  if (!usable_ || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  const XEvent& x11 = event.syswm.msg->msg.x11.event;
+  if ((x11.type != ButtonPress && x11.type != ButtonRelease) || x11.xbutton.window != window_) {
+    return false;
+  }
+  x = x11.xbutton.x;
+  y = x11.xbutton.y;
+  return true;
 }
 
 void XMotion::Hint(bool on) {
@@ -87,6 +102,13 @@ void XMotion::Hint(bool on) {
 }
 
 bool XMotion::Query(int& x, int& y) {
+  static_cast<void>(x);
+  static_cast<void>(y);
+  return false;
+}
+
+bool XMotion::ButtonPlace(const SDL_Event& event, int& x, int& y) const {
+  static_cast<void>(event);
   static_cast<void>(x);
   static_cast<void>(y);
   return false;

@@ -21,6 +21,11 @@ class XMotion {
   // could not say.
   bool Query(int& x, int& y);
 
+  // With hints SDL does not see every move, and it gives a button event the place of the last one
+  // it saw; the server's own event, which SDL hands over first, says where the button really went.
+  // True, with the place in window pixels, when `event` is such a button event.
+  bool ButtonPlace(const SDL_Event& event, int& x, int& y) const;
+
  private:
   bool usable_ = false;
   bool hinting_ = false;

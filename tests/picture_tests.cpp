@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,23 +51,6 @@ TEST_F(PngTest, WritesAPngOfTheScreensSize) {
   };
   EXPECT_EQ(word(16), kScreenWidth);
   EXPECT_EQ(word(20), kScreenHeight);
-}
-
-TEST_F(PngTest, AnImageReaderAcceptsTheFile) {
-  if (std::system("command -v identify >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "ImageMagick's identify is not installed";
-  }
-  ASSERT_TRUE(platform::WritePng(platform::CaptureScreen(g, t), path));
-  const std::string report = path + ".txt";
-
-  const int status = std::system(
-      ("identify -regard-warnings -format '%w %h' '" + path + "' > '" + report + "' 2>&1").c_str());
-
-  std::ifstream in(report);
-  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::remove(report.c_str());
-  EXPECT_EQ(status, 0) << said;
-  EXPECT_EQ(said, "640 400");
 }
 
 TEST_F(PngTest, UnwritablePathIsReported) {

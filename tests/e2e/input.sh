@@ -100,6 +100,22 @@ case $E2E_CASE in
     ((elapsed_ms <= 1500)) || e2e_fail "the right button took ${elapsed_ms} ms to end the game"
     exit 0
     ;;
+  hover-click)
+    # A pointer swept across the window and clicked at once, before the game has looked where it
+    # went: the click lands where the pointer is, not where the game last saw it.
+    e2e_shot start
+    e2e_board_reset "$E2E_SHOT"
+    for cell in "4 3" "3 3" "3 4" "4 4"; do
+      read -r col row <<<"$cell"
+      read -r tx ty <<<"$(e2e_root_xy $(e2e_cell_aim "$col" "$row"))"
+      read -r ax ay <<<"$(e2e_root_xy 500 300)"
+      read -r bx by <<<"$(e2e_root_xy 120 350)"
+      xdotool mousemove "$ax" "$ay" mousemove "$bx" "$by" mousemove "$tx" "$ty" click 1
+      e2e_board_slide "$col" "$row"
+      e2e_expect_board "a click at once after a sweep, on ($col,$row)"
+    done
+    e2e_note "a click right after a sweep of the pointer lands where the pointer is"
+    ;;
   quit-beep)
     e2e_press 22 8
     e2e_wait_for 5 "the File menu to open" e2e_menu_shown 80
