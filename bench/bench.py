@@ -329,6 +329,21 @@ def latency(program, clicks):
     return statistics.median(results), max(results)
 
 
+def hovering(tools, program, args):
+    """CPU share while a 1000 Hz mouse circles over the window with no button held."""
+    # The window's top left is the root's: Xvfb runs no window manager to place it.
+    hover = subprocess.Popen([tools["hover"], str(args.idle_seconds + 2 * args.settle), "800",
+                              "300"], env=program.display.env)
+    try:
+        time.sleep(args.settle)
+        share, _ = program.idle_percent(args.idle_seconds)
+    finally:
+        hover.wait(timeout=args.idle_seconds + 10)
+    if hover.returncode != 0:
+        fail("the hovering mouse failed")
+    return share
+
+
 def schedstat_ns(pid):
     total = 0
     for tid in os.listdir("/proc/%d/task" % pid):
@@ -365,6 +380,7 @@ def run_floor(tools, display, workdir, args, wayland=False):
             program.finish()
             return figures
         figures["latency"], figures["worst"] = latency(program, args.clicks)
+        figures["hover"] = hovering(tools, program, args)
         program.finish()
         figures["tick"] = run_tick(tools, args)
         return figures
@@ -379,6 +395,8 @@ def run_slide(tools, display, workdir, args, wayland=False):
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
         if not wayland:
             figures["latency"], figures["worst"] = latency(program, args.clicks)
+
+        figures["hover"] = hovering(tools, program, args)
 
         program.click(SHUFFLE_BOX)
         time.sleep(0.5)
@@ -500,6 +518,7 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
                                     ("armed_sound", "armed after a beep, sound device", 0.1,
                                      "idle"),
                                     ("clock", "clock running", 1.0, "tick"),
+                                    ("hover", "hovering, 1000 Hz motion", 1.0, "hover"),
                                     ("file_menu", "File menu held open", 0.1, "idle"),
                                     ("special_menu", "Special menu held open", 0.1, "idle")):
         value = median(slide, key)
@@ -579,6 +598,7 @@ def main():
         "shuffle_memory": os.path.join(args.build, "bench", "bench_shuffle_memory"),
         "shuffle_window": os.path.join(args.build, "bench", "bench_shuffle_window"),
         "tick": os.path.join(args.build, "bench", "bench_tick"),
+        "hover": os.path.join(args.build, "bench", "bench_hover"),
     }
     for path in tools.values():
         if not os.access(path, os.X_OK if not path.endswith(".so") else os.R_OK):
@@ -605,9 +625,11 @@ def main():
                                 **run_shuffle_memory(tools, args)})
                 s, f, t = slide[-1], floor[-1], shuffle[-1]
                 print("run %d/%d: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f %.3f "
-                      "%.3f %.3f %.3f %%, click %.2f/%.2f worst %.2f/%.2f ms, steps/s %.0f %.0f"
+                      "%.3f %.3f %.3f %%, hover %.3f/%.3f %%, click %.2f/%.2f worst %.2f/%.2f ms, "
+                      "steps/s %.0f %.0f"
                       % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
                          s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
+                         s["hover"], f["hover"],
                          s["latency"], f["latency"], s["worst"], f["worst"], t["memory_steps"],
                          t["window_steps"]), flush=True)
 

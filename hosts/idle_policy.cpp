@@ -4,33 +4,30 @@
 namespace platform {
 
 void IdlePolicy::Note(PollKind kind, const Activity& did) {
-  intervals_[next_] = Interval{
-      .polledMouse = kind == PollKind::kMouse,
-      .polledKeys = kind == PollKind::kKeyboard,
-      .changedFrame = did.changedFrame,
-      .readTime = did.readTime,
-      .acted = did.beeped || did.drewRandom || did.paused || did.gotInput,
-  };
-  next_ = (next_ + 1) % kIntervalsPerPass;
+  uint32_t bits = kind == PollKind::kMouse ? kPolledMouse : kPolledKeys;
+  if (did.changedFrame) {
+    bits |= kChangedFrame;
+  }
+  if (did.readTime) {
+    bits |= kReadTime;
+  }
+  if (did.beeped || did.drewRandom || did.paused || did.gotInput) {
+    bits |= kActed;
+  }
+  recent_ = (recent_ << 8) | bits;
   readCentiseconds_ = did.readCentiseconds;
 }
 
 IdleDecision IdlePolicy::Judge(InputWaiting waiting) const {
-  Interval pass;
-  for (const Interval& i : intervals_) {
-    pass.polledMouse = pass.polledMouse || i.polledMouse;
-    pass.polledKeys = pass.polledKeys || i.polledKeys;
-    pass.changedFrame = pass.changedFrame || i.changedFrame;
-    pass.readTime = pass.readTime || i.readTime;
-    pass.acted = pass.acted || i.acted;
-  }
+  const uint32_t pass = (recent_ | recent_ >> 8 | recent_ >> 16 | recent_ >> 24) & 0xFF;
   // Input waiting where the program never looks cannot change its pass: an open menu reads no
   // keys, so a key pressed meanwhile waits for the main loop.
-  const bool inputSeen = (pass.polledMouse && waiting.mouse) || (pass.polledKeys && waiting.keys);
-  if (inputSeen || pass.changedFrame || pass.acted) {
+  const bool inputSeen =
+      ((pass & kPolledMouse) != 0 && waiting.mouse) || ((pass & kPolledKeys) != 0 && waiting.keys);
+  if (inputSeen || (pass & (kChangedFrame | kActed)) != 0) {
     return {};
   }
-  if (!pass.readTime) {
+  if ((pass & kReadTime) == 0) {
     return {.action = IdleAction::kWaitForInput};
   }
   // The pass reads the clock and nothing else: it can change only when the clock shows a new

@@ -59,22 +59,18 @@ class IdlePolicy {
 
   // The main loop polls the mouse and the keyboard once each per pass, so one interval is only
   // part of a pass. The last four intervals cover a whole pass of every loop the program has, and
-  // judging by less would freeze a running clock.
-  static constexpr int kIntervalsPerPass = 4;
-
-  struct Interval {
-    bool polledMouse = false;
-    bool polledKeys = false;
-    bool changedFrame = false;
-    bool readTime = false;
-    // Beeped, drew a random number, paused or got input: the next pass may differ.
-    bool acted = false;
-  };
+  // judging by less would freeze a running clock. One byte of these bits an interval, the newest
+  // lowest, so that noting one and judging four cost a shift and a few ors: a busy program pumps
+  // millions of times a second.
+  static constexpr uint32_t kPolledMouse = 1;
+  static constexpr uint32_t kPolledKeys = 2;
+  static constexpr uint32_t kChangedFrame = 4;
+  static constexpr uint32_t kReadTime = 8;
+  // Beeped, drew a random number, paused or got input: the next pass may differ.
+  static constexpr uint32_t kActed = 16;
 
   // Until a whole pass has been seen the program counts as busy.
-  Interval intervals_[kIntervalsPerPass] = {{.acted = true}};
-  // The busy interval is the last of the four to be overwritten.
-  int next_ = 1;
+  uint32_t recent_ = kActed;
   int32_t readCentiseconds_ = -1;
 };
 

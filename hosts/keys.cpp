@@ -56,13 +56,13 @@ constexpr std::array kRows = std::to_array<KeyRow>({
     {0x33, "Semicolon", Kind::kText, ";", ":"}, {0x34, "Quote", Kind::kText, "'", "\""},
     {0x35, "Backquote", Kind::kText, "`", "~"}, {0x36, "Comma", Kind::kText, ",", "<"},
     {0x37, "Period", Kind::kText, ".", ">"}, {0x38, "Slash", Kind::kText, "/", "?"},
-    // The function keys f.1 to f.10, then vf.1 and vf.2 for the two that keyboards have since.
+    // The function keys f.1 to f.10, then vf.2 for F12; F11, where vf.1 would be, is the host's.
     {0x3A, "F1", Kind::kScan, {}, {}, 0x62}, {0x3B, "F2", Kind::kScan, {}, {}, 0x63},
     {0x3C, "F3", Kind::kScan, {}, {}, 0x64}, {0x3D, "F4", Kind::kScan, {}, {}, 0x65},
     {0x3E, "F5", Kind::kScan, {}, {}, 0x66}, {0x3F, "F6", Kind::kScan, {}, {}, 0x67},
     {0x40, "F7", Kind::kScan, {}, {}, 0x68}, {0x41, "F8", Kind::kScan, {}, {}, 0x69},
     {0x42, "F9", Kind::kScan, {}, {}, 0x6A}, {0x43, "F10", Kind::kScan, {}, {}, 0x6B},
-    {0x44, "F11", Kind::kScan, {}, {}, 0x52}, {0x45, "F12", Kind::kScan, {}, {}, 0x53},
+    {0x45, "F12", Kind::kScan, {}, {}, 0x53},
     // Print Screen is the machine's COPY key, Pause its STOP key.
     {0x46, "PrintScreen", Kind::kScan, {}, {}, 0x61},
     {0x48, "Pause", Kind::kScan, {}, {}, 0x60},
@@ -149,6 +149,13 @@ std::string KeyBytesForUsage(int usage, KeyModifiers mods) {
 
 std::string KeyBytesForCode(std::string_view code, KeyModifiers mods) {
   return BytesOf(RowForCode(code), mods);
+}
+
+bool TogglesFullscreen(int usage, KeyModifiers mods) {
+  constexpr int kF11 = 0x44;
+  constexpr int kEnter = 0x28;
+  constexpr int kNumpadEnter = 0x58;
+  return usage == kF11 || (mods.alt && (usage == kEnter || usage == kNumpadEnter));
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 // (KeyboardEvent.code). Every key that types something on the old machine's keyboard gives exactly
 // one entry: a character code where the machine's keyboard has one, and otherwise a zero byte and
 // the key's scan code. Only Escape gives code 27, since the program ends on it; nothing gives a
-// sequence that starts with it.
+// sequence that starts with it. F11, and Enter with Alt, belong to the host, which toggles
+// fullscreen on them: they never reach the machine.
 #pragma once
 
 #include <string>
@@ -26,5 +27,8 @@ struct KeyModifiers {
 // a key the table does not know).
 std::string KeyBytesForUsage(int usage, KeyModifiers mods);
 std::string KeyBytesForCode(std::string_view code, KeyModifiers mods);
+
+// F11 alone or with any modifier, and Enter or the keypad's Enter with either Alt.
+bool TogglesFullscreen(int usage, KeyModifiers mods);
 
 }  // namespace platform

@@ -16,6 +16,21 @@ Layout LayoutFor(int width, int height) {
   return layout;
 }
 
+// SDL counts a window surface's bytes, four to a pixel, in a signed 32-bit int.
+static_assert(int64_t{4} * kMaxWindowSide * kMaxWindowSide <= INT32_MAX);
+
+WindowSize WithinWindowLimit(WindowSize size) {
+  return {std::min(size.width, kMaxWindowSide), std::min(size.height, kMaxWindowSide)};
+}
+
+int StartScale(int width, int height) {
+  // Nine tenths in whole pixels: the scale s fits while 10 * s * side <= 9 * available.
+  const int64_t fitsX = int64_t{9} * std::max(0, width) / (int64_t{10} * kScreenWidth);
+  const int64_t fitsY = int64_t{9} * std::max(0, height) / (int64_t{10} * kScreenHeight);
+  const int64_t largest = std::min(kMaxWindowSide / kScreenWidth, kMaxWindowSide / kScreenHeight);
+  return static_cast<int>(std::max<int64_t>(1, std::min({fitsX, fitsY, largest})));
+}
+
 ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY) {
   return {FloorDiv(windowX - layout.offsetX, layout.scale),
           FloorDiv(windowY - layout.offsetY, layout.scale)};

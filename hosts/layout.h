@@ -17,6 +17,26 @@ struct Layout {
 // corner rather than its middle: that is where the menu bar and the emblem are.
 Layout LayoutFor(int width, int height);
 
+// The largest a window may become either way: the widest displays are 8192 pixels, and a
+// fullscreen window takes a whole display, standing or lying. SDL counts the bytes of a window
+// surface this large well inside 32 bits, where those of one of 32000 x 20000 wrap.
+inline constexpr int kMaxWindowSide = 8192;
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const WindowSize&) const = default;
+};
+
+// A window size brought within the largest.
+WindowSize WithinWindowLimit(WindowSize size);
+
+// The scale a window opens at on a display whose usable area (without its panels) is `width` x
+// `height`: the largest whole scale whose window fits in nine tenths of that area, and at least 1,
+// so that the whole window, its menu bar included, is on the screen with room around it.
+int StartScale(int width, int height);
+
 struct ScreenPoint {
   int x = 0;
   int y = 0;

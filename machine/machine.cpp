@@ -37,24 +37,24 @@ void Machine::CallInterrupt(int16_t& number, const RegisterRecord& in, RegisterR
 }
 
 double Machine::Random() {
-  activity_.drewRandom = true;
+  did_ |= kDrewRandom;
   // 53 random bits scaled by 2^-53: every value is below 1.
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
 
 float Machine::SecondsSinceMidnight() {
-  activity_.readTime = true;
-  activity_.readCentiseconds = host.CentisecondsSinceMidnight();
-  return static_cast<float>(activity_.readCentiseconds) / 100.0F;
+  did_ |= kReadTime;
+  readCentiseconds_ = host.CentisecondsSinceMidnight();
+  return static_cast<float>(readCentiseconds_) / 100.0F;
 }
 
 void Machine::Bell() {
-  activity_.beeped = true;
+  did_ |= kBeeped;
   host.Beep();
 }
 
 void Machine::PauseCounts(int32_t counts) {
-  activity_.paused = true;
+  did_ |= kPaused;
   // A single count is the pause of the fastest speed: it must cost nothing.
   if (counts > 1) {
     host.Pause(*this, counts * kPauseCount);
@@ -65,18 +65,26 @@ std::string Machine::PollKey() {
   host.Pump(*this, PollKind::kKeyboard);
   std::string key = keys.Take();
   if (!key.empty()) {
-    activity_.gotInput = true;
+    did_ |= kGotInput;
   }
   return key;
 }
 
+Activity Machine::Recorded() const {
+  return {.changedFrame = FrameVersion() != takenVersion_,
+          .beeped = (did_ & kBeeped) != 0,
+          .drewRandom = (did_ & kDrewRandom) != 0,
+          .paused = (did_ & kPaused) != 0,
+          .readTime = (did_ & kReadTime) != 0,
+          .gotInput = (did_ & kGotInput) != 0,
+          .readCentiseconds = readCentiseconds_};
+}
+
 Activity Machine::TakeActivity() {
-  Activity taken = activity_;
-  const uint64_t version = FrameVersion();
-  taken.changedFrame = version != takenVersion_;
-  takenVersion_ = version;
+  const Activity taken = Recorded();
+  takenVersion_ = FrameVersion();
   // The time last read stays known: a pass that reads it no more is still judged by it.
-  activity_ = Activity{.readCentiseconds = taken.readCentiseconds};
+  did_ = 0;
   return taken;
 }
 

@@ -59,13 +59,23 @@ class Machine {
   // new record.
   Activity TakeActivity();
   // The record so far, left in place: for a host that wraps another and must not take it.
-  const Activity& Recorded() const { return activity_; }
+  Activity Recorded() const;
   // Called by the mouse driver when a poll tells the program something new.
-  void NoteInput() { activity_.gotInput = true; }
+  void NoteInput() { did_ |= kGotInput; }
 
  private:
   std::mt19937_64 random_;
-  Activity activity_;
+  // The record as bits: the program sets them millions of times a second, and a host reads them
+  // as often, so they are set and read a byte at a time.
+  enum : uint8_t {
+    kBeeped = 1,
+    kDrewRandom = 2,
+    kPaused = 4,
+    kReadTime = 8,
+    kGotInput = 16,
+  };
+  uint8_t did_ = 0;
+  int32_t readCentiseconds_ = -1;
   uint64_t takenVersion_ = 0;
 };
 

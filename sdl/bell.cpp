@@ -21,6 +21,10 @@ constexpr int kMaxQueuedBeeps = 3;
 // way through the sound system, and bells tend to come in bursts.
 constexpr Clock::duration kLinger = std::chrono::milliseconds(250);
 constexpr int64_t kNsPerSecond = 1'000'000'000;
+// At the end: how much longer than its samples last a beep may take to play, and how often the
+// queue is looked at meanwhile.
+constexpr Clock::duration kFinishSlack = std::chrono::milliseconds(80);
+constexpr uint32_t kFinishStepMs = 2;
 
 }  // namespace
 
@@ -66,6 +70,7 @@ bool Bell::OpenDevice() {
   if (device_ == 0) {
     return false;
   }
+  deviceSamples_ = got.samples;
   if (got.freq != sampleRate_) {
     sampleRate_ = got.freq;
     const int tone = sampleRate_ * kBeepToneMs / 1000;
@@ -136,6 +141,26 @@ bool Bell::Ring(Clock::time_point now) {
   const int64_t samples = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
   closeAt_ = now + std::chrono::nanoseconds(samples * kNsPerSecond / sampleRate_) + kLinger;
   return opened;
+}
+
+void Bell::Finish() {
+  if (owed_ > 0 && state_ == State::kNotYet) {
+    Start();
+  }
+  const Clock::time_point start = Clock::now();
+  Ring(start);
+  if (state_ != State::kOpen) {
+    return;
+  }
+  const auto queued = static_cast<int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
+  // A device that stops taking samples must not keep the process from ending.
+  const Clock::time_point latest =
+      start + std::chrono::nanoseconds(queued * kNsPerSecond / sampleRate_) + kFinishSlack;
+  while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < latest) {
+    SDL_Delay(kFinishStepMs);
+  }
+  // The queue is empty once the device has taken the last samples, not once it has played them.
+  SDL_Delay(static_cast<uint32_t>(int64_t{deviceSamples_} * 1000 / sampleRate_ + 1));
 }
 
 std::optional<Clock::time_point> Bell::NextMoment() const {

@@ -29,6 +29,9 @@ class Bell {
   // Plays the beeps asked for, and closes the device once they have played. True when it opened
   // the device, which may bring SDL events of its own.
   bool Ring(Clock::time_point now);
+  // Called as the program ends: plays what is owed and what is still playing to its end, so that a
+  // beep just before the end is heard; returns at once when nothing is.
+  void Finish();
   // While the device is open: the moment to look at it again.
   std::optional<Clock::time_point> NextMoment() const;
 
@@ -42,6 +45,7 @@ class Bell {
   State state_ = State::kNotYet;
   SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 0;
+  int deviceSamples_ = 0;
   std::vector<int16_t> beep_;
   int owed_ = 0;
   Clock::time_point closeAt_;

@@ -1,6 +1,7 @@
 // Input: buttons, motion and keys into the machine; focus, capture and the window's own events.
 #include "sdl/input.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hosts/keys.h"
@@ -8,6 +9,9 @@
 namespace platform::sdl {
 
 namespace {
+
+// The longest a hovering pointer's position waits before it reaches the driver.
+constexpr Clock::duration kHoverLook = std::chrono::milliseconds(50);
 
 uint16_t ButtonBit(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -43,6 +47,53 @@ void Input::QueuePointer(Machine& machine, int windowX, int windowY) {
   machine.mouse.Update({pointerX_, pointerY_, buttons_});
 }
 
+// Nothing the program does depends on where a pointer with no button held is, and the system
+// draws the pointer itself, so the program learning it a little late shows nowhere; every look
+// costs the computer a wake-up or three.
+Clock::duration Input::HoverInterval() const {
+  return std::max<Clock::duration>(video_.Refresh(), kHoverLook);
+}
+
+void Input::SendHover(Machine& machine) {
+  hoverOwed_ = false;
+  lastHover_ = Clock::now();
+  // The hint told only that the pointer moved; where it is now is the server's to say, and asking
+  // arms the next hint.
+  int windowX = 0;
+  int windowY = 0;
+  if (motion_.Query(windowX, windowY)) {
+    const ScreenPoint at = ScreenPointAt(video_.WindowLayout(), windowX, windowY);
+    pointerX_ = at.x;
+    pointerY_ = at.y;
+  }
+  machine.mouse.Update({pointerX_, pointerY_, buttons_});
+}
+
+void Input::Hover(Machine& machine, int windowX, int windowY) {
+  if (buttons_ != 0) {
+    QueuePointer(machine, windowX, windowY);
+    return;
+  }
+  const ScreenPoint at = ScreenPointAt(video_.WindowLayout(), windowX, windowY);
+  pointerX_ = at.x;
+  pointerY_ = at.y;
+  hoverOwed_ = true;
+  Tend(machine, Clock::now());
+}
+
+void Input::Tend(Machine& machine, Clock::time_point now) {
+  if (hoverOwed_ && now - lastHover_ >= HoverInterval()) {
+    SendHover(machine);
+  }
+}
+
+std::optional<Clock::time_point> Input::NextMoment() const {
+  if (!hoverOwed_) {
+    return std::nullopt;
+  }
+  return lastHover_ + HoverInterval();
+}
+
 // SDL captures a drag by itself; asking as well keeps the drag when that is switched off. A refused
 // capture is no loss, so only a granted one is given back.
 void Input::SetCapture(bool on) {
@@ -56,6 +107,7 @@ void Input::SetCapture(bool on) {
 void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      shape_.KeepWithinLimit();
       video_.Resized();
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -80,6 +132,7 @@ void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
         buttons_ = 0;
         machine.mouse.LetGo();
         SetCapture(false);
+        motion_.Hint(true);
       }
       break;
     case SDL_WINDOWEVENT_ENTER:
@@ -104,9 +157,16 @@ void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
 }
 
 void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
+  const int windowX = buttonPlaced_ ? buttonX_ : event.x;
+  const int windowY = buttonPlaced_ ? buttonY_ : event.y;
+  buttonPlaced_ = false;
   const uint16_t bit = ButtonBit(event.button);
   if (bit == 0) {
     return;
+  }
+  // Button changes are never held back, and the motion before one comes first.
+  if (hoverOwed_) {
+    SendHover(machine);
   }
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     buttons_ |= bit;
@@ -115,14 +175,15 @@ void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
       return;
     }
     buttons_ |= bit;
-    QueuePointer(machine, event.x, event.y);
+    QueuePointer(machine, windowX, windowY);
     buttons_ = Without(buttons_, bit);
   } else {
     buttons_ = Without(buttons_, bit);
   }
   releasedOnFocusLoss_ = Without(releasedOnFocusLoss_, bit);
-  QueuePointer(machine, event.x, event.y);
+  QueuePointer(machine, windowX, windowY);
   SetCapture(buttons_ != 0);
+  motion_.Hint(buttons_ == 0);
 }
 
 void Input::Handle(Machine& machine, const SDL_Event& event) {
@@ -133,16 +194,27 @@ void Input::Handle(Machine& machine, const SDL_Event& event) {
       HandleWindowEvent(machine, event.window);
       break;
     case SDL_MOUSEMOTION:
-      QueuePointer(machine, event.motion.x, event.motion.y);
+      Hover(machine, event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       HandleButton(machine, event.button);
       break;
+    case SDL_SYSWMEVENT:
+      buttonPlaced_ = motion_.ButtonPlace(event, buttonX_, buttonY_) || buttonPlaced_;
+      break;
     case SDL_KEYDOWN: {
+      const KeyModifiers mods = ModifiersOf(event.key.keysym.mod);
+      if (TogglesFullscreen(event.key.keysym.scancode, mods)) {
+        // The host's own key: the program never sees it, so a shuffle runs on. Held down, it
+        // toggles once.
+        if (event.key.repeat == 0) {
+          shape_.ToggleFullscreen();
+        }
+        break;
+      }
       // By the key's place, through the table every host shares; a held key's repeats count too.
-      std::string key =
-          KeyBytesForUsage(event.key.keysym.scancode, ModifiersOf(event.key.keysym.mod));
+      std::string key = KeyBytesForUsage(event.key.keysym.scancode, mods);
       if (!key.empty()) {
         machine.keys.Push(std::move(key));
       }

@@ -1,21 +1,27 @@
 // The SDL host's input: SDL's events turned into the driver's pointer states and the machine's
-// keys, with the window's focus and the pointer's capture during a drag.
+// keys, with the window's focus and the pointer's capture during a drag, and the host's own keys.
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "machine/machine.h"
 #include "machine/screen.h"
 #include "sdl/video.h"
+#include "sdl/window_shape.h"
+#include "sdl/x_motion.h"
 
 namespace platform::sdl {
 
 class Input {
  public:
-  explicit Input(Video& video) : video_(video) {}
+  Input(Video& video, WindowShape& shape, SDL_Window* window)
+      : video_(video), shape_(shape), motion_(window) {
+    motion_.Hint(true);
+  }
 
   // Hands every event SDL has to the machine. Throws CloseRequested for the close button.
   void Drain(Machine& machine);
@@ -24,13 +30,25 @@ class Input {
   Clock::time_point LastCheck() const { return lastCheck_; }
   void Checked() { lastCheck_ = Clock::now(); }
 
+  // Motion with no button held changes nothing the program does but where the pointer is, so it
+  // reaches the driver at most once a display frame (less often still), the latest position; a drag
+  // reaches it in full, so that it slides every tile it crosses. Hands over the motion now due.
+  void Tend(Machine& machine, Clock::time_point now);
+  // While motion waits: the moment it is due.
+  std::optional<Clock::time_point> NextMoment() const;
+
  private:
   void HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event);
   void HandleButton(Machine& machine, const SDL_MouseButtonEvent& event);
   void QueuePointer(Machine& machine, int windowX, int windowY);
+  void Hover(Machine& machine, int windowX, int windowY);
+  void SendHover(Machine& machine);
+  Clock::duration HoverInterval() const;
   void SetCapture(bool on);
 
   Video& video_;
+  WindowShape& shape_;
+  XMotion motion_;
   uint16_t buttons_ = 0;
   // Buttons released for the program when the focus went while they were held. SDL itself may
   // still think they are down, and then it swallows their next press and reports only the
@@ -40,6 +58,12 @@ class Input {
   int pointerX_ = kScreenWidth / 2;
   int pointerY_ = kScreenHeight / 2;
   Clock::time_point lastCheck_;
+  // Where the server says the next button event happened, when it said so.
+  bool buttonPlaced_ = false;
+  int buttonX_ = 0;
+  int buttonY_ = 0;
+  bool hoverOwed_ = false;
+  Clock::time_point lastHover_;
 };
 
 }  // namespace platform::sdl

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/idle_policy.h"
+#include "hosts/moments.h"
 #include "hosts/time_of_day.h"
 #include "machine/machine.h"
 #include "sdl/bell.h"
@@ -15,6 +16,7 @@
 #include "sdl/input.h"
 #include "sdl/report.h"
 #include "sdl/video.h"
+#include "sdl/window_shape.h"
 
 // GCC and Clang say in different ways that the address checker is built in.
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,7 +45,6 @@ namespace {
 
 using sdl::Clock;
 
-constexpr int kStartScale = 2;
 // How often a busy program gets to see new input: often enough that nobody feels it, seldom
 // enough that looking costs the shuffle nothing.
 constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
@@ -52,14 +53,6 @@ constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
 int WaitMs(Clock::duration d) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(d).count();
   return static_cast<int>(std::clamp<int64_t>(ms, 1, 1'000'000));
-}
-
-std::optional<Clock::time_point> Earliest(std::optional<Clock::time_point> a,
-                                          std::optional<Clock::time_point> b) {
-  if (!a || !b) {
-    return a ? a : b;
-  }
-  return std::min(*a, *b);
 }
 
 // SDL's own list of drivers without those that draw nowhere: with no display the program must say
@@ -95,7 +88,8 @@ struct Window {
 }  // namespace
 
 struct SdlHost::Parts {
-  explicit Parts(SDL_Window* w) : window{w}, video(w), input(video), display(w) {}
+  explicit Parts(SDL_Window* w)
+      : window{w}, video(w), shape(w), input(video, shape, w), display(w) {}
 
   // Presents and rings what is due now.
   void Tend(Machine& machine, Clock::time_point now);
@@ -107,6 +101,7 @@ struct SdlHost::Parts {
   Library library;
   Window window;
   sdl::Video video;
+  sdl::WindowShape shape;
   sdl::Input input;
   sdl::DisplayWait display;
   sdl::Bell bell;
@@ -115,6 +110,7 @@ struct SdlHost::Parts {
 };
 
 void SdlHost::Parts::Tend(Machine& machine, Clock::time_point now) {
+  input.Tend(machine, now);
   if (video.PresentIfDue(machine, now)) {
     // Presenting waits for the server's answer, and events that come meanwhile are kept for SDL.
     display.Stir();
@@ -130,7 +126,8 @@ void SdlHost::Parts::Tend(Machine& machine, Clock::time_point now) {
 
 std::optional<Clock::time_point> SdlHost::Parts::NextMoment(
     const Machine& machine, std::optional<Clock::time_point> also) const {
-  return Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment());
+  return Earliest(Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment()),
+                  input.NextMoment());
 }
 
 void SdlHost::Parts::WaitForEvents(Machine& machine, std::optional<Clock::time_point> until) {
@@ -166,12 +163,16 @@ void SdlHost::Parts::WaitForEvents(Machine& machine, std::optional<Clock::time_p
 
 SdlHost::SdlHost(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
-SdlHost::~SdlHost() = default;
+SdlHost::~SdlHost() {
+  parts_->bell.Finish();
+}
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
   // user's own setting of this hint in the environment wins, and SDL then says no.
   const bool framebufferChosen = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE;
+  // Under a window manager the click that gives the window the focus is a click in the game too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
   }
@@ -187,9 +188,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow("SLIDE", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        kScreenWidth * kStartScale, kScreenHeight * kStartScale,
-                                        SDL_WINDOW_RESIZABLE);
+  const SDL_Rect place = sdl::StartPlace();
+  SDL_Window* window =
+      SDL_CreateWindow("SLIDE", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
     error = "cannot open a window (" + sdl::Reason("SDL_CreateWindow") + ")";
     SDL_Quit();
@@ -221,27 +222,30 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
 void SdlHost::Pump(Machine& machine, PollKind kind) {
   Parts& p = *parts_;
   p.idle.Note(kind, machine.TakeActivity());
-  const Clock::time_point now = Clock::now();
-  p.Tend(machine, now);
-
-  int64_t nowNs = 0;
-  const IdleDecision decision =
-      p.idle.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
-        nowNs = p.timeOfDay.Ns();
-        return nowNs;
-      });
-  if (decision.action == IdleAction::kRun) {
-    if (now - p.input.LastCheck() >= kEventCheckInterval) {
-      p.input.Drain(machine);
-      p.display.Stir();
+  // Until something reaches the program that can change its next pass, waking for anything else
+  // (a frame to present, motion held back, the bell) goes back to waiting.
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    p.Tend(machine, now);
+    int64_t nowNs = 0;
+    const IdleDecision decision =
+        p.idle.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
+          nowNs = p.timeOfDay.Ns();
+          return nowNs;
+        });
+    if (decision.action == IdleAction::kRun) {
+      if (now - p.input.LastCheck() >= kEventCheckInterval) {
+        p.input.Drain(machine);
+        p.display.Stir();
+      }
+      return;
     }
-    return;
+    std::optional<Clock::time_point> until;
+    if (decision.action == IdleAction::kWaitUntil) {
+      until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
+    }
+    p.WaitForEvents(machine, p.NextMoment(machine, until));
   }
-  std::optional<Clock::time_point> until;
-  if (decision.action == IdleAction::kWaitUntil) {
-    until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
-  }
-  p.WaitForEvents(machine, p.NextMoment(machine, until));
 }
 
 int32_t SdlHost::CentisecondsSinceMidnight() {

@@ -27,6 +27,8 @@ class Video {
   Video& operator=(const Video&) = delete;
 
   const Layout& WindowLayout() const { return layout_; }
+  // How long one frame of the display lasts.
+  Clock::duration Refresh() const { return refresh_; }
 
   // For a window with no surface to draw in: presents through shared memory on Wayland, elsewhere
   // through SDL's renderer, from now on. False, with SDL's reason, when neither can be had.

@@ -7,29 +7,27 @@
 #include <ostream>
 #include <string>
 
+#include "geometry.h"
 #include "hosts/idle_policy.h"
 #include "scenario.h"
 
 namespace {
 
+using geometry::CellX;
+using geometry::CellY;
+using geometry::ItemY;
+using geometry::kBoxY;
+using geometry::kEmblemX;
+using geometry::kEmblemY;
+using geometry::kItemX;
+using geometry::kLeftBoxX;
 using platform::IdleAction;
 using platform::IdleDecision;
-using scenario::CellX;
-using scenario::CellY;
-using scenario::kBoxY;
-using scenario::kEmblemX;
-using scenario::kEmblemY;
-using scenario::kLeftBoxX;
 using scenario::Mouse;
 using scenario::Session;
 
 constexpr int32_t kClock = 4'567'890;  // 12:41:18.90, standing still
 constexpr int kLook = 40;              // the poll at which the decision is read
-constexpr int kItemX = 40;
-
-constexpr int SpecialItemY(int k) {
-  return 16 * k + 24;
-}
 
 enum class Where { kMousePoll, kKeyPoll };
 
@@ -56,7 +54,7 @@ Mouse Armed(Session& run) {
 Mouse ShuffleAt(int k) {
   Mouse m = Mouse().Hold(kLeftBoxX, kBoxY).Move(300, 300, 2);
   if (k != 0) {
-    m.Hold(kEmblemX, kEmblemY).Hold(kItemX, SpecialItemY(k)).Move(kItemX, SpecialItemY(k));
+    m.Hold(kEmblemX, kEmblemY).Hold(kItemX, ItemY(k)).Move(kItemX, ItemY(k));
   }
   return m.Move(300, 300, 2 * kLook);
 }

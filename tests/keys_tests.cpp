@@ -1,9 +1,11 @@
 // The key table: one entry for every key that types something, Escape's code for Escape alone,
-// nothing for modifiers, and the same answer whether a key is named by usage or by code.
+// nothing for modifiers, and the same answer whether a key is named by usage or by code; and the
+// host's own keys, which type nothing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "hosts/keys.h"
 
@@ -12,6 +14,7 @@ namespace {
 using platform::KeyBytesForCode;
 using platform::KeyBytesForUsage;
 using platform::KeyModifiers;
+using platform::TogglesFullscreen;
 
 struct NamedKey {
   int usage;
@@ -25,7 +28,7 @@ constexpr NamedKey kTypingKeys[] = {
     {0x2A, "Backspace"},   {0x2B, "Tab"},           {0x2C, "Space"},
     {0x2D, "Minus"},       {0x2F, "BracketLeft"},   {0x33, "Semicolon"},
     {0x35, "Backquote"},   {0x38, "Slash"},         {0x3A, "F1"},
-    {0x43, "F10"},         {0x44, "F11"},           {0x45, "F12"},
+    {0x43, "F10"},         {0x45, "F12"},           {0x46, "PrintScreen"},
     {0x48, "Pause"},       {0x49, "Insert"},        {0x4A, "Home"},
     {0x4B, "PageUp"},      {0x4C, "Delete"},        {0x4D, "End"},
     {0x4E, "PageDown"},    {0x4F, "ArrowRight"},    {0x50, "ArrowLeft"},
@@ -66,6 +69,36 @@ TEST(Keys, ModifiersLocksAndUnknownKeysTypeNothing) {
   for (const std::string_view code : {"ShiftLeft", "ControlRight", "AltLeft", "MetaLeft",
                                       "CapsLock", "NumLock", "ScrollLock", "ContextMenu", ""}) {
     EXPECT_EQ(KeyBytesForCode(code, {}), "") << code;
+  }
+}
+
+TEST(Keys, F11AndAltWithEnterAreTheHostsAndEnterAloneStillTypes) {
+  constexpr int kF11 = 0x44;
+  constexpr int kEnter = 0x28;
+  constexpr int kNumpadEnter = 0x58;
+  const std::pair<std::string_view, KeyModifiers> all[] = {
+      {"none", {}},
+      {"Shift", {.shift = true}},
+      {"Ctrl", {.ctrl = true}},
+      {"Alt", {.alt = true}},
+      {"Shift Alt", {.shift = true, .alt = true}},
+      {"Ctrl Alt", {.ctrl = true, .alt = true}},
+      {"Num Lock", {.numLock = true}},
+      {"Caps Lock", {.capsLock = true}},
+  };
+  for (const auto& [name, mods] : all) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(TogglesFullscreen(kF11, mods));
+    EXPECT_EQ(KeyBytesForUsage(kF11, mods), "");
+    EXPECT_EQ(KeyBytesForCode("F11", mods), "");
+    for (const int enter : {kEnter, kNumpadEnter}) {
+      EXPECT_EQ(TogglesFullscreen(enter, mods), mods.alt) << enter;
+      EXPECT_EQ(KeyBytesForUsage(enter, mods), "\r") << enter;
+    }
+    // Only Enter goes with Alt: the keys around it, the other function keys and Escape type on.
+    for (const int other : {0x04, 0x2C, 0x29, 0x2A, 0x43, 0x45, 0x57, 0x59}) {
+      EXPECT_FALSE(TogglesFullscreen(other, mods)) << other;
+    }
   }
 }
 

@@ -5,20 +5,16 @@
 
 namespace {
 
+using geometry::ItemY;
+using geometry::kBoxY;
+using geometry::kEmblemX;
+using geometry::kEmblemY;
+using geometry::kItemX;
+using geometry::kLeftBoxX;
 using scenario::ArmedGame;
-using scenario::kBoxY;
-using scenario::kEmblemX;
-using scenario::kEmblemY;
-using scenario::kLeftBoxX;
 using scenario::Mouse;
 using scenario::Session;
 using scenario::Snapshot;
-
-// The middle of item k of an open menu.
-constexpr int ItemY(int k) {
-  return 16 * k + 24;
-}
-constexpr int kItemX = 40;
 
 // "ソート", "終  了"
 const std::string kSort = "\x83\x5C\x81\x5B\x83\x67";

@@ -1,11 +1,8 @@
 // The mouse module against the driver-call log, and the end of the program without a driver.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 
 #include "mouse/mouse.h"
+#include "nodriver_report.h"
 #include "scenario.h"
 
 namespace {
@@ -174,18 +171,12 @@ TEST(StartUp, ReachesTheDriverWithResetsPlacementAndShowOnly) {
   EXPECT_FALSE(run.host.pointerVisible) << "hidden for the exit";
 }
 
-// "デバイスが準備されていません(ERR=68)", in UTF-8.
-constexpr std::string_view kReport =
-    "\n\xE3\x83\x87\xE3\x83\x90\xE3\x82\xA4\xE3\x82\xB9\xE3\x81\x8C\xE6\xBA\x96\xE5\x82\x99\xE3"
-    "\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93(ERR=68)\n"
-    "in MouseReset\n";
-
 TEST(NoDriver, TheProgramEndsBeforeDrawingAnything) {
   scenario::Session run;
   run.options.mouseDriverInstalled = false;
   run.Play(scenario::Mouse());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.str(), kReport);
+  EXPECT_EQ(run.err.str(), kNoDriverReport);
   EXPECT_EQ(run.host.polls, 0);
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
@@ -193,22 +184,6 @@ TEST(NoDriver, TheProgramEndsBeforeDrawingAnything) {
     }
   }
   EXPECT_EQ(run.machine->text.Read(1, 1, 80), std::string(80, ' '));
-}
-
-TEST(NoDriver, AsAProcessItReportsOnStandardErrorAndFails) {
-  const std::string command = std::string(SLIDE_NODRIVER_PATH) + " 2>&1 >/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  std::array<char, 256> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    output.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(output, kReport);
 }
 
 }  // namespace

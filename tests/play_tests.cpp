@@ -13,13 +13,13 @@
 
 namespace {
 
+using geometry::CellX;
+using geometry::CellY;
+using geometry::kBoxY;
+using geometry::kLeftBoxX;
+using geometry::kRightBoxX;
 using scenario::ArmedGame;
-using scenario::CellX;
-using scenario::CellY;
 using scenario::kBlank;
-using scenario::kBoxY;
-using scenario::kLeftBoxX;
-using scenario::kRightBoxX;
 using scenario::Mouse;
 using scenario::Session;
 using scenario::Tile;

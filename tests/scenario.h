@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,24 +14,11 @@
 #include "app/entry.h"
 #include "game/builtin_data.h"
 #include "game/game_state.h"
+#include "geometry.h"
 #include "hosts/memory_host.h"
 #include "mouse/mouse.h"
 
 namespace scenario {
-
-// The middle of board cell (col, row) on the pointer grid.
-constexpr int CellX(int col) {
-  return 262 + 16 * col;
-}
-constexpr int CellY(int row) {
-  return 152 + 16 * row;
-}
-// The left and right boxes of the board window's title bar, and the emblem.
-constexpr int kLeftBoxX = 262;
-constexpr int kRightBoxX = 340;
-constexpr int kBoxY = 120;
-constexpr int kEmblemX = 22;
-constexpr int kEmblemY = 8;
 
 inline const std::string kBlank = "\x81\x40";
 // The label of tile n, "①" to "⑮".
@@ -130,11 +118,24 @@ class BareMachine : public ::testing::Test {
   platform::Machine machine{host};
 };
 
+// Opens the driver's limits to the whole 16-bit range, so that every position the host sends
+// reaches the program as it was sent. Start-up resets the driver twice, so this comes after.
+inline void WidenLimits(platform::Machine& machine) {
+  for (int16_t function : {7, 8}) {
+    int16_t number = 0x33;
+    const RegisterRecord in{function, 0, -32768, 32767, 0, 0, 0, 0};
+    RegisterRecord out;
+    machine.CallInterrupt(number, in, out);
+  }
+}
+
 // Polls 1 to 3: "⑮" slid right, then a shuffle that a key waiting at poll 3 stops before it moves:
 // a game armed on a board one slide from solved.
 inline Mouse ArmedGame(Session& run) {
   run.host.keys.insert({3, "x"});
-  return Mouse().Click(CellX(3), CellY(4)).Hold(kLeftBoxX, kBoxY);
+  return Mouse()
+      .Click(geometry::CellX(3), geometry::CellY(4))
+      .Hold(geometry::kLeftBoxX, geometry::kBoxY);
 }
 
 }  // namespace scenario

@@ -31,6 +31,7 @@ E2E_WAYLAND=${E2E_WAYLAND:-}
 
 E2E_XVFB_PID=""
 E2E_WESTON_PID=""
+E2E_WM_PID=""
 E2E_SLIDE_PID=""
 E2E_WIN=""
 E2E_SHOT_COUNT=0
@@ -93,6 +94,9 @@ e2e_cleanup() {
   if [[ -n $E2E_WESTON_PID ]]; then
     e2e_stop "$E2E_WESTON_PID"
   fi
+  if [[ -n $E2E_WM_PID ]]; then
+    e2e_stop "$E2E_WM_PID"
+  fi
   if [[ -n $E2E_XVFB_PID ]]; then
     e2e_stop "$E2E_XVFB_PID"
   fi
@@ -145,9 +149,29 @@ e2e_start_display() {
   DISPLAY=":$(head -n1 "$numberfile")"
   export DISPLAY
   e2e_wait_for 20 "display $DISPLAY to answer" xdpyinfo >/dev/null 2>&1
+  if [[ -n ${E2E_WM:-} ]]; then
+    e2e_start_window_manager
+  fi
   if [[ -n $E2E_WAYLAND ]]; then
     e2e_start_compositor
   fi
+}
+
+# Xvfb alone has no window manager, and some of what a window does needs one: fullscreen is the
+# window manager's to carry out, and the click that focuses a window is its doing too. A journey
+# sets E2E_WM=1 before starting the display to get Openbox, with its own settings as installed.
+e2e_start_window_manager() {
+  e2e_tool openbox >/dev/null || e2e_fail "E2E_WM needs openbox (Debian package: openbox)"
+  # What it runs at start it runs once it is ready to manage windows, just before it waits for
+  # the first.
+  XDG_CONFIG_HOME="$E2E_TMP/config" openbox --sm-disable --startup "touch $E2E_TMP/wm-ready" \
+    >"$E2E_ART/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  e2e_wait_for 20 "the window manager to take the display" e2e_window_manager_running
+}
+e2e_window_manager_running() {
+  e2e_running "$E2E_WM_PID" || e2e_fail "openbox ended at start (see $E2E_ART/openbox.log)"
+  [[ -e $E2E_TMP/wm-ready ]]
 }
 
 # --- Wayland ---------------------------------------------------------------------------------
@@ -378,6 +402,19 @@ e2e_close_button() {
     return
   fi
   "$E2E_CLOSE_WINDOW" "$E2E_WIN"
+}
+
+# e2e_resize X Y WIDTH HEIGHT: what a window manager does when the window is dragged and resized:
+# the window goes to (X, Y) on the root window and takes that size, and the layout read back
+# afterwards ($E2E_SCALE, $E2E_OX, $E2E_OY) is the one at the new size.
+e2e_resize() {
+  xdotool windowmove "$E2E_WIN" "$1" "$2" windowsize "$E2E_WIN" "$3" "$4"
+  e2e_wait_for 10 "the window to move to $1,$2 and take $3x$4" e2e_placed_as "$@"
+}
+e2e_placed_as() {
+  e2e_geometry
+  E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
+  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
 }
 
 # --- the eyes --------------------------------------------------------------------------------

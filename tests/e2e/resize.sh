@@ -17,12 +17,6 @@ sizes=(
   "100 100  640  400 1   0   0 2,2"
 )
 
-resized() {
-  e2e_geometry
-  E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
-  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
-}
-
 # The screen drawn at the new size, every probe where the layout puts it.
 redrawn() {
   e2e_shot "$1" || return 1
@@ -33,8 +27,7 @@ redrawn() {
 
 for size in "${sizes[@]}"; do
   read -r x y w h scale ox oy tile <<<"$size"
-  xdotool windowmove "$E2E_WIN" "$x" "$y" windowsize "$E2E_WIN" "$w" "$h"
-  e2e_wait_for 10 "the window to move to $x,$y and take ${w}x$h" resized "$x" "$y" "$w" "$h"
+  e2e_resize "$x" "$y" "$w" "$h"
   [[ "$E2E_SCALE $E2E_OX $E2E_OY" == "$scale $ox $oy" ]] ||
     e2e_fail "${w}x$h: the harness lays the screen out at scale $E2E_SCALE +$E2E_OX+$E2E_OY"
   e2e_wait_for 10 "the screen redrawn at ${w}x$h, scale $scale" redrawn "${w}x$h"

@@ -1,24 +1,31 @@
-# What a desktop does to a window besides playing in it: sizes far too small and far too large,
-# minimising and restoring, the focus taken away in the middle of a drag, the close button in the
-# middle of a slow shuffle's pause. None of it may crash or hang the game, lose the board or leave
-# the pointer hidden, and the close button always ends it with status 0.
+# What a desktop does to a window besides playing in it: the size it opens at on the screens people
+# have, sizes far too small, far too large and beyond any display, fullscreen and back, minimising
+# and restoring, the first click into it while another window has the focus, the focus taken away
+# in the middle of a drag, the close button in the middle of a slow shuffle's pause. None of it may
+# crash or hang the game, lose the board or leave the pointer hidden, and the close button always
+# ends it with status 0.
 # CASE names the event; the fifth argument is the x_peer helper.
 source "$(dirname "$0")/harness.sh"
 X_PEER=${5:?the x_peer helper}
 
 # A window of 4000x3000 must fit on the screen to be grabbed.
 [[ $E2E_CASE != resize-huge ]] || E2E_XVFB_SCREEN=4096x3072x24
+# open-on-WIDTHxHEIGHT starts the game on a screen that size.
+[[ $E2E_CASE != open-on-* ]] || E2E_XVFB_SCREEN=${E2E_CASE#open-on-}x24
+# Fullscreen is the window manager's to carry out, and the click that focuses a window its doing.
+[[ $E2E_CASE != fullscreen && $E2E_CASE != click-through ]] || E2E_WM=1
 
 # --- the window ------------------------------------------------------------------------------
 
-resize_to() {
-  xdotool windowmove "$E2E_WIN" "$1" "$2" windowsize "$E2E_WIN" "$3" "$4"
-  e2e_wait_for 10 "the window to move to $1,$2 and take $3x$4" placed_as "$@"
-}
-placed_as() {
+sized_as() {
   e2e_geometry
   E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
-  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
+  [[ "${E2E_WW}x$E2E_WH" == "$1" ]]
+}
+
+# expect_placed X Y WIDTH HEIGHT WHAT: the window comes to be there, that size.
+expect_placed() {
+  e2e_wait_for 10 "$5: the window to come to $1,$2, $3x$4" e2e_placed_as "$1" "$2" "$3" "$4"
 }
 
 # same_screen REF NAME: the window shows the emulated screen of the picture REF pixel for pixel,
@@ -166,10 +173,29 @@ start_shuffle() {
   e2e_expect_moving "$1: the shuffle"
 }
 
+# While a shuffle runs only the cells change: the rest of the screen is where the layout puts it,
+# between black bars, and the tiles go on moving.
+shuffling_in_place() {
+  e2e_shot "$1" || return 1
+  E2E_WHY="bars lit: $(e2e_bars_lit); probes: $(e2e_colours "$E2E_SHOT" 0 17 639 17 0 18 639 399 \
+    262 150 265 114 265 115)"
+  [[ $E2E_WHY == "bars lit: 0; probes: 000000 000000 FFFFFF FFFFFF 000000 000000 AAAAAA" ]]
+}
+expect_shuffling_in_place() {
+  e2e_wait_for 10 "$1: the screen drawn in place" shuffling_in_place "$1"
+  e2e_expect_moving "$1"
+}
+
 # Holds the emblem pressed until the menu's box is drawn, its bottom at y $1.
 hold_menu_open() {
   e2e_press 22 8
   e2e_wait_for 5 "the menu to open" menu_shown "$1"
+}
+# The item whose middle is at y $1 shows as selected: its bar black.
+item_selected() {
+  look item-selected
+  E2E_WHY=$(e2e_colours "$E2E_SHOT" 17 $(($1 - 2)) 79 $(($1 - 2)))
+  [[ $E2E_WHY == "000000 000000" ]]
 }
 menu_shown() {
   look menu-open
@@ -184,8 +210,90 @@ e2e_board_reset "$start"
 expect_pointer_shown 500 300 "at start"
 
 case $E2E_CASE in
+  open-on-*)
+    # The largest whole scale that fits in nine tenths of the screen, and at least 1; the whole
+    # window on the screen, so that the File menu can be reached.
+    screen=${E2E_CASE#open-on-}
+    declare -A opens=([1366x768]=640x400 [1920x1200]=1280x800 [3840x2160]=2560x1600
+      [1024x768]=640x400 [800x600]=640x400)
+    size=${opens[$screen]:?no window size is known for a $screen screen}
+    [[ "${E2E_WW}x$E2E_WH" == "$size" ]] ||
+      e2e_fail "on $screen the window opened ${E2E_WW}x$E2E_WH, not $size"
+    ((E2E_WX >= 0 && E2E_WY >= 0 && E2E_WX + E2E_WW <= ${screen%x*} &&
+      E2E_WY + E2E_WH <= ${screen#*x})) ||
+      e2e_fail "on $screen the window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH is not all on it"
+    hold_menu_open 80
+    e2e_move 22 40
+    e2e_release
+    e2e_expect_moving "on $screen: the shuffle chosen from the File menu"
+    e2e_key space
+    e2e_expect_still "on $screen: the shuffle stopped by a key"
+    e2e_note "on $screen the window opens ${E2E_WW}x$E2E_WH at $E2E_WX,$E2E_WY"
+    ;;
+  fullscreen)
+    # Away from where it opened and not at its start size, so that what comes back is this
+    # window. The window manager's frame lies around the window, where the harness looks.
+    xdotool windowmove "$E2E_WIN" 100 80 windowsize "$E2E_WIN" 900 600
+    e2e_wait_for 10 "the window to take 900x600" sized_as 900x600
+    ((E2E_WX > 90 && E2E_WX < 130 && E2E_WY > 70 && E2E_WY < 130)) ||
+      e2e_fail "the window was moved to 100,80 and came to $E2E_WX,$E2E_WY"
+    wx=$E2E_WX
+    wy=$E2E_WY
+    expect_screen "$start" "moved and resized"
+
+    e2e_key F11
+    expect_placed 0 0 2000 1300 "F11"
+    ((E2E_SCALE == 3 && E2E_OX == 40 && E2E_OY == 50)) ||
+      e2e_fail "the harness lays fullscreen out at scale $E2E_SCALE +$E2E_OX+$E2E_OY"
+    expect_screen "$start" "fullscreen"
+    expect_pointer_shown 500 300 "fullscreen"
+    click_slides 4 3 "fullscreen"
+    e2e_key F11
+    expect_placed "$wx" "$wy" 900 600 "F11 again"
+    click_slides 4 4 "back from fullscreen"
+    expect_screen "$start" "back from fullscreen"
+
+    # The host's keys during a shuffle: each toggles, and the shuffle runs on through them all.
+    xdotool windowsize "$E2E_WIN" 1280 800
+    expect_placed "$wx" "$wy" 1280 800 "resized to 1280x800"
+    start_shuffle "windowed"
+    e2e_key F11
+    expect_placed 0 0 2000 1300 "F11 during a shuffle"
+    expect_shuffling_in_place "fullscreen by F11 during a shuffle"
+    e2e_key alt+Return
+    expect_placed "$wx" "$wy" 1280 800 "Alt+Enter during a shuffle"
+    expect_shuffling_in_place "back by Alt+Enter during a shuffle"
+    # Held down, the keys repeat: they toggle once, and no repeat stops the shuffle.
+    xdotool keydown alt keydown KP_Enter
+    sleep 1
+    xdotool keyup KP_Enter keyup alt
+    expect_placed 0 0 2000 1300 "Alt and the keypad's Enter held during a shuffle"
+    expect_shuffling_in_place "fullscreen by Alt and the keypad's Enter, held"
+    # The right box of the title bar, where the fullscreen layout has it, stops the shuffle.
+    e2e_click 340 120
+    e2e_expect_still "the right box clicked in fullscreen"
+    e2e_shot shuffle-stopped
+    stopped=$E2E_SHOT
+    e2e_key F11
+    expect_placed "$wx" "$wy" 1280 800 "F11 after the shuffle"
+    expect_screen "$stopped" "the shuffle stopped, back in the window"
+
+    # Enter without Alt is the program's, and stops a shuffle.
+    start_shuffle "for Enter"
+    e2e_key Return
+    e2e_expect_still "Enter alone during a shuffle"
+    ;;
+  click-through)
+    # The window manager gives the game's window the focus back on a click into it, and that
+    # click slides a tile too.
+    take_focus
+    click_slides 4 3 "the first click, into a window without the focus"
+    [[ $(xdotool getwindowfocus) == "$E2E_WIN" ]] || e2e_fail "the click did not focus the window"
+    e2e_stop "$THIEF_PID"
+    THIEF_PID=""
+    ;;
   resize-small)
-    resize_to 360 250 200 150
+    e2e_resize 360 250 200 150
     expect_corner "$start" 200x150
     expect_pointer_shown 150 100 "200x150"
     # The menu bar is all there is to use: its menu still opens over the emblem, hiding the
@@ -197,17 +305,17 @@ case $E2E_CASE in
     expect_corner "$start" 200x150-menu-closed
     expect_pointer_shown 150 100 "200x150, after the menu"
 
-    resize_to 360 250 1 1
+    e2e_resize 360 250 1 1
     expect_corner "$start" 1x1
     expect_pointer_shown 0 0 "1x1"
 
-    resize_to 360 250 1280 800
+    e2e_resize 360 250 1280 800
     expect_screen "$start" "back to 1280x800"
     click_slides 4 3 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
   resize-huge)
-    resize_to 0 0 4000 3000
+    e2e_resize 0 0 4000 3000
     ((E2E_SCALE == 6)) || e2e_fail "the harness lays a 4000x3000 window out at scale $E2E_SCALE"
     expect_screen "$start" 4000x3000
     expect_pointer_shown 500 300 4000x3000
@@ -215,9 +323,24 @@ case $E2E_CASE in
     e2e_shot before-shrinking
     huge=$E2E_SHOT
 
-    resize_to 360 250 1280 800
+    e2e_resize 360 250 1280 800
     expect_screen "$huge" "back to 1280x800"
     click_slides 4 4 "back to 1280x800"
+    expect_pointer_shown 500 300 "back to 1280x800"
+    ;;
+  resize-beyond)
+    # Asked for a window far larger than any display, the game keeps it to the largest size. The
+    # screen is too small to look into such a window; that it lives through it and shows the
+    # screen once it is smaller again is what counts.
+    xdotool windowmove "$E2E_WIN" 0 0 windowsize "$E2E_WIN" 32000 20000
+    expect_placed 0 0 8192 8192 "32000x20000 asked for"
+    sleep 1
+    e2e_expect_running "a window of 32000x20000 asked for"
+    e2e_placed_as 0 0 8192 8192 || e2e_fail "the window did not stay at 8192x8192: $E2E_WHY"
+
+    e2e_resize 360 250 1280 800
+    expect_screen "$start" "back to 1280x800"
+    click_slides 4 3 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
   minimise-unmap | minimise-hidden)
@@ -284,6 +407,23 @@ case $E2E_CASE in
     expect_screen "$start" "the menu closed when the focus went"
     e2e_expect_board_kept "the menu closed when the focus went"
     expect_pointer_shown 500 300 "after the focus came back"
+    ;;
+  focus-menu-quit | focus-menu-sort)
+    # The File menu held open on an item, and the focus goes: the player never let go over the
+    # item, so nothing is carried out; the game neither ends nor shuffles.
+    if [[ $E2E_CASE == focus-menu-quit ]]; then item_y=56; else item_y=40; fi
+    hold_menu_open 80
+    e2e_move 22 "$item_y"
+    e2e_wait_for 5 "the item to be selected" item_selected "$item_y"
+    take_focus
+    e2e_wait_for 5 "the menu to close when the focus went" e2e_menu_closed focus-gone
+    e2e_expect_running "after the focus went with the menu held on an item"
+    pointer_to_thief
+    e2e_release
+    give_focus_back
+    expect_screen "$start" "the menu closed when the focus went from its item"
+    e2e_expect_board_kept "the menu closed when the focus went from its item"
+    e2e_expect_running "after the focus came back"
     ;;
   close-slow-shuffle)
     # The slowest walk waits a quarter of a second after each step, and that is where the close

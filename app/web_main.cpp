@@ -1,0 +1,14 @@
+// slide on a web page: the program on the page's host, run again whenever the player asks.
+#include <iostream>
+
+#include "app/entry.h"
+#include "web/web_host.h"
+
+int main() {
+  for (;;) {
+    platform::WebHost host;
+    platform::Machine machine(host);
+    RunEntry(machine, std::cerr);
+    host.OfferReplay(machine);
+  }
+}

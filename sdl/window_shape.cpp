@@ -1,0 +1,65 @@
+// The window's start place, the fullscreen toggle and the limit on its size.
+#include "sdl/window_shape.h"
+
+#include <algorithm>
+
+#include "hosts/layout.h"
+#include "sdl/report.h"
+
+namespace platform::sdl {
+
+SDL_Rect StartPlace() {
+  // SDL opens a window on its first display, the primary one, unless told otherwise.
+  constexpr int kDisplay = 0;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(kDisplay, &usable) != 0) {
+    // With no area to go by, the smallest window has the best chance of being wholly seen.
+    return {SDL_WINDOWPOS_UNDEFINED_DISPLAY(kDisplay), SDL_WINDOWPOS_UNDEFINED_DISPLAY(kDisplay),
+            kScreenWidth, kScreenHeight};
+  }
+  const int scale = StartScale(usable.w, usable.h);
+  const int width = kScreenWidth * scale;
+  const int height = kScreenHeight * scale;
+  // On a display smaller than the screen itself the top left corner, with the menu bar, is seen.
+  return {std::max(usable.x, usable.x + (usable.w - width) / 2),
+          std::max(usable.y, usable.y + (usable.h - height) / 2), width, height};
+}
+
+WindowShape::WindowShape(SDL_Window* window) : window_(window) {
+  SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+}
+
+void WindowShape::ToggleFullscreen() {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_Rect windowed{};
+    SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      Warn("cannot go fullscreen");
+      return;
+    }
+    windowed_ = windowed;
+    return;
+  }
+  if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+    Warn("cannot leave fullscreen");
+    return;
+  }
+  // Window managers give the old place and size back each in their own way, and some not at all.
+  if (windowed_) {
+    SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    windowed_.reset();
+  }
+}
+
+void WindowShape::KeepWithinLimit() {
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  const WindowSize kept = WithinWindowLimit(size);
+  if (kept != size) {
+    SDL_SetWindowSize(window_, kept.width, kept.height);
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,10 @@
+// What the program says on standard error when it finds no mouse driver.
+#pragma once
+
+#include <string_view>
+
+// "デバイスが準備されていません(ERR=68)", in UTF-8.
+constexpr std::string_view kNoDriverReport =
+    "\n\xE3\x83\x87\xE3\x83\x90\xE3\x82\xA4\xE3\x82\xB9\xE3\x81\x8C\xE6\xBA\x96\xE5\x82\x99\xE3"
+    "\x81\x95\xE3\x82\x8C\xE3\x81\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93(ERR=68)\n"
+    "in MouseReset\n";

@@ -1,0 +1,68 @@
+// Input: the page's pointer through the window layout, its keys through the key table.
+#include "web/input.h"
+
+#include <string>
+
+#include "hosts/keys.h"
+
+namespace platform::web {
+
+namespace {
+
+// The modifier bits web/page.js sends with a key.
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+constexpr int kAlt = 4;
+constexpr int kNumLock = 8;
+constexpr int kCapsLock = 16;
+
+// The page numbers its buttons as the driver does: 1 primary, 2 secondary, 4 middle.
+uint16_t ButtonsOf(int pageButtons) {
+  uint16_t buttons = 0;
+  if ((pageButtons & 1) != 0) {
+    buttons |= static_cast<uint16_t>(Button::kLeft);
+  }
+  if ((pageButtons & 2) != 0) {
+    buttons |= static_cast<uint16_t>(Button::kRight);
+  }
+  if ((pageButtons & 4) != 0) {
+    buttons |= static_cast<uint16_t>(Button::kMiddle);
+  }
+  return buttons;
+}
+
+}  // namespace
+
+bool Input::Pointer(const Layout& layout, int x, int y, int buttons) {
+  if (machine_ == nullptr) {
+    return false;
+  }
+  const ScreenPoint at = ScreenPointAt(layout, x, y);
+  machine_->mouse.Update({at.x, at.y, ButtonsOf(buttons)});
+  return true;
+}
+
+bool Input::Key(std::string_view code, int modifiers) {
+  std::string bytes = KeyBytesForCode(code, {.shift = (modifiers & kShift) != 0,
+                                             .ctrl = (modifiers & kCtrl) != 0,
+                                             .alt = (modifiers & kAlt) != 0,
+                                             .numLock = (modifiers & kNumLock) != 0,
+                                             .capsLock = (modifiers & kCapsLock) != 0});
+  if (bytes.empty()) {
+    return false;
+  }
+  if (machine_ != nullptr) {
+    machine_->keys.Push(std::move(bytes));
+  }
+  return true;
+}
+
+bool Input::FocusLost() {
+  if (machine_ == nullptr) {
+    return false;
+  }
+  machine_->mouse.LetGo();
+  return true;
+}
+
+}  // namespace platform::web

@@ -1,0 +1,29 @@
+// The web host's input: the page's pointer and keys into the machine of the run under way.
+#pragma once
+
+#include <string_view>
+
+#include "hosts/layout.h"
+#include "machine/machine.h"
+
+namespace platform::web {
+
+class Input {
+ public:
+  // The machine that takes the input; none between runs, when the input goes nowhere.
+  void Attach(Machine* machine) { machine_ = machine; }
+
+  // A pointer state in the page's device pixels, buttons as the page numbers them. True when a
+  // machine took it.
+  bool Pointer(const Layout& layout, int x, int y, int buttons);
+  // A key by its place on the keyboard. True when the key types something, whether or not a
+  // machine was there to take it.
+  bool Key(std::string_view code, int modifiers);
+  // The page lost the focus with buttons held: their releases will never come.
+  bool FocusLost();
+
+ private:
+  Machine* machine_ = nullptr;
+};
+
+}  // namespace platform::web

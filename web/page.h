@@ -1,0 +1,46 @@
+// The page's half of the web host, written in JavaScript (web/page.js): the canvas, the pointer's
+// looks, the bell, and the waits in which the browser has its turn.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Called once, before anything else here: finds the canvas and starts listening to the page. The
+// page reports its size and its input through the functions of web/input.h, the size at once.
+void slide_page_open();
+
+// Puts columns x to x + width - 1 and rows y to y + height - 1 of `rgba`, the whole screen at one
+// device pixel a screen pixel, on the canvas.
+void slide_page_draw(const uint8_t* rgba, int x, int y, int width, int height);
+
+// Lays the canvas over the page: `scale` device pixels a screen pixel, its top left corner at
+// (offsetX, offsetY) device pixels.
+void slide_page_place(int scale, int offsetX, int offsetY);
+
+// The pointer's image, `size` device pixels square, and whether it shows over the page.
+void slide_page_pointer_image(const uint8_t* rgba, int size);
+void slide_page_show_pointer(int shown);
+
+// `count` beeps more, one after the other; silent until the page has been clicked or typed on.
+void slide_page_beep(int count);
+
+// These three return only after the browser has had its turn: the program's stack is put aside
+// meanwhile and taken up again after.
+// Until input has come, or `ms` milliseconds have passed when it is not negative.
+void slide_page_wait(double ms);
+// Until the browser has run the tasks that wait for it, input among them.
+void slide_page_yield();
+// Shows the offer to play again over the canvas, until the user takes it with a click.
+void slide_page_offer_replay();
+
+// What the page calls, from its listeners. The page's sizes and positions are in device pixels
+// from its top left corner; buttons are numbered as the page numbers them. The functions that
+// return a number return 1 when the host took something the program may be waiting for.
+void slide_web_resized(int width, int height);
+int slide_web_pointer(int x, int y, int buttons);
+// `code` is the key's place (KeyboardEvent.code), `modifiers` the bits shift 1, ctrl 2, alt 4,
+// num lock 8 and caps lock 16. Returns 1 when the key types something, taken or not.
+int slide_web_key(const char* code, int modifiers);
+int slide_web_focus_lost();
+}

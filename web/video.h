@@ -1,0 +1,53 @@
+// The web host's video: where the canvas lies, presenting changed frames, and the pointer's image.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "hosts/layout.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
+
+namespace platform::web {
+
+using Clock = std::chrono::steady_clock;
+
+class Video {
+ public:
+  // The page's size in device pixels: a new layout, and a new pointer when its scale changed.
+  void Resized(int width, int height);
+  const Layout& PageLayout() const { return layout_; }
+
+  // A new machine, of which nothing has been presented yet. The canvas still shows the frame of
+  // the last run, so the first present of this one sends only what differs from it.
+  void Begin();
+
+  // Presents the frame when it has changed and the last present is a display refresh old.
+  void PresentIfDue(Machine& machine, Clock::time_point now);
+  // Presents the frame if it has changed, however recent the last present.
+  void PresentNow(Machine& machine, Clock::time_point now);
+  // When a frame waits to be presented: the moment it is due.
+  std::optional<Clock::time_point> NextMoment(const Machine& machine) const;
+
+  void ShowPointer(bool shown);
+
+ private:
+  bool FramePending(const Machine& machine) const;
+  void MakePointer();
+
+  Layout layout_;
+  int pointerScale_ = 0;
+
+  // The frame the canvas shows, and the next one, as palette indices; the next one's pixels too.
+  std::vector<uint8_t> shown_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint8_t> composed_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight * 4);
+  bool canvasDrawn_ = false;
+  bool presentedOnce_ = false;
+  uint64_t presentedVersion_ = 0;
+  Clock::time_point lastPresent_;
+};
+
+}  // namespace platform::web

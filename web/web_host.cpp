@@ -1,0 +1,168 @@
+// The page's host: the pump and pause that tie the page's parts together, and what the page calls.
+#include "web/web_host.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "hosts/moments.h"
+#include "machine/machine.h"
+#include "web/input.h"
+#include "web/page.h"
+#include "web/video.h"
+
+namespace platform {
+
+namespace {
+
+using web::Clock;
+
+// A busy program gives the browser its turn this often: once a display frame, so that the page
+// keeps drawing and input keeps coming while the program runs flat out.
+constexpr Clock::duration kTurnInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
+// A burst of bells must not keep ringing long after the program has moved on.
+constexpr int kMaxOwedBeeps = 3;
+
+// What lasts from one run of the program to the next: the canvas, its layout and the input's way
+// in. The page calls in here from its listeners while the program's stack is put aside.
+struct Page {
+  web::Video video;
+  web::Input input;
+};
+
+Page& ThePage() {
+  static Page page;
+  return page;
+}
+
+}  // namespace
+
+WebHost::WebHost() : lastTurn_(Clock::now()) {
+  static bool opened = false;
+  if (!opened) {
+    opened = true;
+    slide_page_open();
+  }
+  ThePage().video.Begin();
+}
+
+WebHost::~WebHost() {
+  ThePage().input.Attach(nullptr);
+}
+
+void WebHost::Tend(Machine& machine, Clock::time_point now) {
+  ThePage().video.PresentIfDue(machine, now);
+  // After the present, so that a beep is heard with the frame that goes with it.
+  if (owedBeeps_ > 0) {
+    slide_page_beep(owedBeeps_);
+    owedBeeps_ = 0;
+  }
+}
+
+void WebHost::WaitForInput(Machine& machine, std::optional<Clock::time_point> until) {
+  ThePage().input.Attach(&machine);
+  double ms = -1;
+  if (until) {
+    // Whole milliseconds, rounded up, so that a wait never ends just short of its moment and spins.
+    ms = static_cast<double>(std::max<int64_t>(
+        1, std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count()));
+  }
+  slide_page_wait(ms);
+  lastTurn_ = Clock::now();
+}
+
+void WebHost::Pump(Machine& machine, PollKind kind) {
+  Page& page = ThePage();
+  page.input.Attach(&machine);
+  idle_.Note(kind, machine.TakeActivity());
+  // Until something reaches the program that can change its next pass, waking for anything else
+  // (a frame to present) goes back to waiting.
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    Tend(machine, now);
+    int64_t nowNs = 0;
+    const IdleDecision decision =
+        idle_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
+          nowNs = timeOfDay_.Ns();
+          return nowNs;
+        });
+    if (decision.action == IdleAction::kRun) {
+      if (now - lastTurn_ >= kTurnInterval) {
+        slide_page_yield();
+        lastTurn_ = Clock::now();
+      }
+      return;
+    }
+    std::optional<Clock::time_point> until;
+    if (decision.action == IdleAction::kWaitUntil) {
+      until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
+    }
+    WaitForInput(machine, Earliest(until, page.video.NextMoment(machine)));
+  }
+}
+
+int32_t WebHost::CentisecondsSinceMidnight() {
+  return timeOfDay_.Centiseconds();
+}
+
+void WebHost::Beep() {
+  owedBeeps_ = std::min(owedBeeps_ + 1, kMaxOwedBeeps);
+}
+
+void WebHost::Pause(Machine& machine, std::chrono::microseconds duration) {
+  const Clock::time_point deadline = Clock::now() + duration;
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    // The move just made must be on the screen while the program waits, not after.
+    Tend(machine, now);
+    if (now >= deadline) {
+      return;
+    }
+    WaitForInput(machine,
+                 Earliest(std::make_optional(deadline), ThePage().video.NextMoment(machine)));
+  }
+}
+
+void WebHost::PointerVisibilityChanged(bool visible) {
+  ThePage().video.ShowPointer(visible);
+}
+
+// A page cannot move the user's pointer. The driver keeps the position it was given until the
+// pointer's next real motion.
+void WebHost::PointerPlaced(int x, int y) {
+  static_cast<void>(x);
+  static_cast<void>(y);
+}
+
+void WebHost::OfferReplay(Machine& machine) {
+  Page& page = ThePage();
+  page.input.Attach(nullptr);
+  page.video.PresentNow(machine, Clock::now());
+  if (owedBeeps_ > 0) {
+    slide_page_beep(owedBeeps_);
+    owedBeeps_ = 0;
+  }
+  slide_page_offer_replay();
+}
+
+}  // namespace platform
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void slide_web_resized(int width, int height) {
+  platform::ThePage().video.Resized(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE int slide_web_pointer(int x, int y, int buttons) {
+  platform::Page& page = platform::ThePage();
+  return page.input.Pointer(page.video.PageLayout(), x, y, buttons) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int slide_web_key(const char* code, int modifiers) {
+  return platform::ThePage().input.Key(code, modifiers) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int slide_web_focus_lost() {
+  return platform::ThePage().input.FocusLost() ? 1 : 0;
+}
+}

@@ -1,0 +1,49 @@
+// The page's host: the machine's screen on a canvas, the page's pointer and keys, the clock and the
+// bell, for one run of the program.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "hosts/host.h"
+#include "hosts/idle_policy.h"
+#include "hosts/time_of_day.h"
+
+namespace platform {
+
+class WebHost : public Host {
+ public:
+  // Opens the page the first time; the page's input goes to the machine that this host pumps,
+  // until the host is gone.
+  WebHost();
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  void Pump(Machine& machine, PollKind kind) override;
+  int32_t CentisecondsSinceMidnight() override;
+  void Beep() override;
+  void Pause(Machine& machine, std::chrono::microseconds duration) override;
+  void PointerVisibilityChanged(bool visible) override;
+  void PointerPlaced(int x, int y) override;
+
+  // Called when the program has ended: shows its last screen and returns when the user asks to
+  // play again.
+  void OfferReplay(Machine& machine);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // Presents and rings what is due now.
+  void Tend(Machine& machine, Clock::time_point now);
+  // Lets the browser run until input comes or `until` has passed.
+  void WaitForInput(Machine& machine, std::optional<Clock::time_point> until);
+
+  IdlePolicy idle_;
+  TimeOfDay timeOfDay_;
+  int owedBeeps_ = 0;
+  Clock::time_point lastTurn_;
+};
+
+}  // namespace platform
