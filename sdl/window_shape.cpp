@@ -35,14 +35,14 @@ void WindowShape::ToggleFullscreen() {
     SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
     SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      Warn("cannot go fullscreen");
+      Warn("cannot go fullscreen", "SDL_SetWindowFullscreen");
       return;
     }
     windowed_ = windowed;
     return;
   }
   if (SDL_SetWindowFullscreen(window_, 0) != 0) {
-    Warn("cannot leave fullscreen");
+    Warn("cannot leave fullscreen", "SDL_SetWindowFullscreen");
     return;
   }
   // Window managers give the old place and size back each in their own way, and some not at all.
