@@ -3,21 +3,6 @@
 
 namespace platform {
 
-void IdlePolicy::Note(PollKind kind, const Activity& did) {
-  uint32_t bits = kind == PollKind::kMouse ? kPolledMouse : kPolledKeys;
-  if (did.changedFrame) {
-    bits |= kChangedFrame;
-  }
-  if (did.readTime) {
-    bits |= kReadTime;
-  }
-  if (did.beeped || did.drewRandom || did.paused || did.gotInput) {
-    bits |= kActed;
-  }
-  recent_ = (recent_ << 8) | bits;
-  readCentiseconds_ = did.readCentiseconds;
-}
-
 IdleDecision IdlePolicy::Judge(InputWaiting waiting) const {
   const uint32_t pass = (recent_ | recent_ >> 8 | recent_ >> 16 | recent_ >> 24) & 0xFF;
   // Input waiting where the program never looks cannot change its pass: an open menu reads no

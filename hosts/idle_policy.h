@@ -38,7 +38,20 @@ class IdlePolicy {
  public:
   // Called by a host at every pump, with the kind of poll that ends the interval and the machine's
   // record of what the program did in it.
-  void Note(PollKind kind, const Activity& did);
+  void Note(PollKind kind, const Activity& did) {
+    uint32_t bits = kind == PollKind::kMouse ? kPolledMouse : kPolledKeys;
+    if (did.changedFrame) {
+      bits |= kChangedFrame;
+    }
+    if (did.readTime) {
+      bits |= kReadTime;
+    }
+    if (did.beeped || did.drewRandom || did.paused || did.gotInput) {
+      bits |= kActed;
+    }
+    recent_ = (recent_ << 8) | bits;
+    readCentiseconds_ = did.readCentiseconds;
+  }
 
   // What the host should do before it answers the poll, given the input waiting and the time of
   // day now. The time is asked for only when the answer depends on it: a busy program pumps

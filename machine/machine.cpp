@@ -70,24 +70,6 @@ std::string Machine::PollKey() {
   return key;
 }
 
-Activity Machine::Recorded() const {
-  return {.changedFrame = FrameVersion() != takenVersion_,
-          .beeped = (did_ & kBeeped) != 0,
-          .drewRandom = (did_ & kDrewRandom) != 0,
-          .paused = (did_ & kPaused) != 0,
-          .readTime = (did_ & kReadTime) != 0,
-          .gotInput = (did_ & kGotInput) != 0,
-          .readCentiseconds = readCentiseconds_};
-}
-
-Activity Machine::TakeActivity() {
-  const Activity taken = Recorded();
-  takenVersion_ = FrameVersion();
-  // The time last read stays known: a pass that reads it no more is still judged by it.
-  did_ = 0;
-  return taken;
-}
-
 void BindMachine(Machine* machine) {
   current = machine;
 }

@@ -57,9 +57,23 @@ class Machine {
 
   // Called by the host at every pump: what the program did since the last call, which starts a
   // new record.
-  Activity TakeActivity();
+  Activity TakeActivity() {
+    const Activity taken = Recorded();
+    takenVersion_ = FrameVersion();
+    // The time last read stays known: a pass that reads it no more is still judged by it.
+    did_ = 0;
+    return taken;
+  }
   // The record so far, left in place: for a host that wraps another and must not take it.
-  Activity Recorded() const;
+  Activity Recorded() const {
+    return {.changedFrame = FrameVersion() != takenVersion_,
+            .beeped = (did_ & kBeeped) != 0,
+            .drewRandom = (did_ & kDrewRandom) != 0,
+            .paused = (did_ & kPaused) != 0,
+            .readTime = (did_ & kReadTime) != 0,
+            .gotInput = (did_ & kGotInput) != 0,
+            .readCentiseconds = readCentiseconds_};
+  }
   // Called by the mouse driver when a poll tells the program something new.
   void NoteInput() { did_ |= kGotInput; }
 
