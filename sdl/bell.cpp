@@ -4,19 +4,14 @@
 
 #include <algorithm>
 
+#include "hosts/bell_tone.h"
 #include "sdl/report.h"
 
 namespace platform::sdl {
 
 namespace {
 
-constexpr int kBeepHz = 2000;
-constexpr int kBeepToneMs = 60;
-// Two bells in a row must be heard as two.
-constexpr int kBeepGapMs = 30;
 constexpr int16_t kBeepAmplitude = 6000;
-// A burst of bells must not keep ringing long after the program has moved on.
-constexpr int kMaxQueuedBeeps = 3;
 // How long a device stays open after its queue has run dry: the last samples are still on their
 // way through the sound system, and bells tend to come in bursts.
 constexpr Clock::duration kLinger = std::chrono::milliseconds(250);
@@ -52,7 +47,7 @@ void Bell::Start() {
 
 void Bell::Request() {
   if (state_ != State::kSilent) {
-    owed_ = std::min(owed_ + 1, kMaxQueuedBeeps + 1);
+    owed_ = std::min(owed_ + 1, kMaxBellsQueued + 1);
   }
 }
 
@@ -73,11 +68,11 @@ bool Bell::OpenDevice() {
   deviceSamples_ = got.samples;
   if (got.freq != sampleRate_) {
     sampleRate_ = got.freq;
-    const int tone = sampleRate_ * kBeepToneMs / 1000;
-    beep_.assign(static_cast<size_t>(tone + sampleRate_ * kBeepGapMs / 1000), 0);
+    const int tone = sampleRate_ * kBellToneMs / 1000;
+    beep_.assign(static_cast<size_t>(tone + sampleRate_ * kBellGapMs / 1000), 0);
     for (int i = 0; i < tone; ++i) {
       // Which half of its period the sample falls in, counted in whole samples to stay exact.
-      const bool high = (static_cast<int64_t>(i) * 2 * kBeepHz / sampleRate_) % 2 == 0;
+      const bool high = (static_cast<int64_t>(i) * 2 * kBellHz / sampleRate_) % 2 == 0;
       beep_[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
     }
   }
@@ -128,7 +123,7 @@ bool Bell::Ring(Clock::time_point now) {
   }
   const auto bytes = static_cast<uint32_t>(beep_.size() * sizeof(int16_t));
   for (; owed_ > 0; --owed_) {
-    if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedBeeps * bytes) {
+    if (SDL_GetQueuedAudioSize(device_) > kMaxBellsQueued * bytes) {
       owed_ = 0;
       break;
     }

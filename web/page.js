@@ -220,7 +220,7 @@ mergeInto(LibraryManager.library, {
   },
 
   slide_page_beep__deps: ['$SlidePage'],
-  slide_page_beep: function(count) {
+  slide_page_beep: function(count, hz, toneMs, gapMs, maxQueued) {
     var audio = SlidePage.startAudio();
     if (!audio) {
       return;
@@ -228,16 +228,14 @@ mergeInto(LibraryManager.library, {
     if (audio.state == 'suspended') {
       audio.resume().catch(function() {});
     }
-    var tone = 0.06;
-    // Two bells in a row must be heard as two.
-    var gap = 0.03;
+    var tone = toneMs / 1000;
+    var gap = gapMs / 1000;
     var start = Math.max(audio.currentTime, SlidePage.audioFree);
-    // A burst of bells must not keep ringing long after the program has moved on.
-    var latest = audio.currentTime + 3 * (tone + gap);
+    var latest = audio.currentTime + maxQueued * (tone + gap);
     for (var i = 0; i < count && start < latest; ++i) {
       var oscillator = audio.createOscillator();
       oscillator.type = 'square';
-      oscillator.frequency.value = 2000;
+      oscillator.frequency.value = hz;
       var gain = audio.createGain();
       gain.gain.value = 0.15;
       oscillator.connect(gain);

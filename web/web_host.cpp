@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "hosts/bell_tone.h"
 #include "hosts/moments.h"
 #include "machine/machine.h"
 #include "web/input.h"
@@ -20,8 +21,6 @@ using web::Clock;
 // A busy program gives the browser its turn this often: once a display frame, so that the page
 // keeps drawing and input keeps coming while the program runs flat out.
 constexpr Clock::duration kTurnInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
-// A burst of bells must not keep ringing long after the program has moved on.
-constexpr int kMaxOwedBeeps = 3;
 
 // What lasts from one run of the program to the next: the canvas, its layout and the input's way
 // in. The page calls in here from its listeners while the program's stack is put aside.
@@ -50,13 +49,17 @@ WebHost::~WebHost() {
   ThePage().input.Attach(nullptr);
 }
 
+void WebHost::RingOwed() {
+  if (owedBeeps_ > 0) {
+    slide_page_beep(owedBeeps_, kBellHz, kBellToneMs, kBellGapMs, kMaxBellsQueued);
+    owedBeeps_ = 0;
+  }
+}
+
 void WebHost::Tend(Machine& machine, Clock::time_point now) {
   ThePage().video.PresentIfDue(machine, now);
   // After the present, so that a beep is heard with the frame that goes with it.
-  if (owedBeeps_ > 0) {
-    slide_page_beep(owedBeeps_);
-    owedBeeps_ = 0;
-  }
+  RingOwed();
 }
 
 void WebHost::WaitForInput(Machine& machine, std::optional<Clock::time_point> until) {
@@ -106,7 +109,7 @@ int32_t WebHost::CentisecondsSinceMidnight() {
 }
 
 void WebHost::Beep() {
-  owedBeeps_ = std::min(owedBeeps_ + 1, kMaxOwedBeeps);
+  owedBeeps_ = std::min(owedBeeps_ + 1, kMaxBellsQueued);
 }
 
 void WebHost::Pause(Machine& machine, std::chrono::microseconds duration) {
@@ -138,10 +141,7 @@ void WebHost::OfferReplay(Machine& machine) {
   Page& page = ThePage();
   page.input.Attach(nullptr);
   page.video.PresentNow(machine, Clock::now());
-  if (owedBeeps_ > 0) {
-    slide_page_beep(owedBeeps_);
-    owedBeeps_ = 0;
-  }
+  RingOwed();
   slide_page_offer_replay();
 }
 

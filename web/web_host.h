@@ -33,6 +33,8 @@ class WebHost : public Host {
   void OfferReplay(Machine& machine);
 
  private:
+  // Hands the beeps owed to the page, after the frame that goes with them.
+  void RingOwed();
   using Clock = std::chrono::steady_clock;
 
   // Presents and rings what is due now.

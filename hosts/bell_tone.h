@@ -1,0 +1,13 @@
+// The machine's bell as every host sounds it: a short square wave of about 2 kHz.
+#pragma once
+
+namespace platform {
+
+constexpr int kBellHz = 2000;
+constexpr int kBellToneMs = 60;
+// Two bells in a row must be heard as two.
+constexpr int kBellGapMs = 30;
+// A burst of bells must not keep ringing long after the program has moved on.
+constexpr int kMaxBellsQueued = 3;
+
+}  // namespace platform
