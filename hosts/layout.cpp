@@ -13,6 +13,29 @@ Layout LayoutFor(int width, int height) {
   layout.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
   layout.offsetX = std::max(0, (width - kScreenWidth * layout.scale) / 2);
   layout.offsetY = std::max(0, (height - kScreenHeight * layout.scale) / 2);
+  layout.width = kScreenWidth * layout.scale;
+  layout.height = kScreenHeight * layout.scale;
+  return layout;
+}
+
+Layout PageLayoutFor(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const int whole = std::min(width / kScreenWidth, height / kScreenHeight);
+  // The limiting side: the page is narrower than the screen's shape when width / 640 < height /
+  // 400.
+  const bool narrow = int64_t{width} * kScreenHeight <= int64_t{height} * kScreenWidth;
+  const int64_t side = narrow ? width : height;
+  const int64_t screenSide = narrow ? kScreenWidth : kScreenHeight;
+  if (whole >= 1 && int64_t{10} * whole * screenSide >= kWholeShareTenths * side) {
+    return LayoutFor(width, height);
+  }
+  Layout layout;
+  layout.scale = std::max(1, whole);
+  layout.width = narrow ? width : std::max<int>(1, height * kScreenWidth / kScreenHeight);
+  layout.height = narrow ? std::max<int>(1, width * kScreenHeight / kScreenWidth) : height;
+  layout.offsetX = (width - layout.width) / 2;
+  layout.offsetY = (height - layout.height) / 2;
   return layout;
 }
 
@@ -32,13 +55,13 @@ int StartScale(int width, int height) {
 }
 
 ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY) {
-  return {FloorDiv(windowX - layout.offsetX, layout.scale),
-          FloorDiv(windowY - layout.offsetY, layout.scale)};
+  return {FloorDiv((windowX - layout.offsetX) * kScreenWidth, layout.width),
+          FloorDiv((windowY - layout.offsetY) * kScreenHeight, layout.height)};
 }
 
 ScreenPoint WindowPointAt(const Layout& layout, int x, int y) {
-  return {layout.offsetX + x * layout.scale + layout.scale / 2,
-          layout.offsetY + y * layout.scale + layout.scale / 2};
+  return {layout.offsetX + (2 * x + 1) * layout.width / (2 * kScreenWidth),
+          layout.offsetY + (2 * y + 1) * layout.height / (2 * kScreenHeight)};
 }
 
 ScreenRect Difference(const uint8_t* a, const uint8_t* b) {

@@ -2,6 +2,8 @@
 //
 // Usage: icongen SIZE OUT.png [SIZE OUT.png ...]
 // SIZE is the edge in pixels, a multiple of 16; each emblem cell becomes a square of pixels.
+// maskable:SIZE draws, for platforms that cut an icon to a shape of their own, the emblem at the
+// largest whole scale inside the circle every such shape keeps, on black.
 // The emblem comes from the built-in values the program itself reads, so the icon cannot drift
 // from the picture in the menu bar.
 #include <array>
@@ -42,32 +44,56 @@ Emblem ReadEmblem() {
   return emblem;
 }
 
-platform::Picture Render(const Emblem& emblem, int size) {
-  const int scale = size / kEmblemSize;
+struct Icon {
+  int size = 0;
+  bool maskable = false;
+};
+
+platform::Picture Render(const Emblem& emblem, Icon icon) {
+  const int size = icon.size;
+  int scale = size / kEmblemSize;
+  if (icon.maskable) {
+    // The kept circle's diameter is four fifths of the edge; the emblem's square fits in it while
+    // its diagonal does: 2 (16 scale)^2 <= (4/5 size)^2, that is 800 scale^2 <= size^2.
+    scale = 1;
+    while (800 * (scale + 1) * (scale + 1) <= size * size) {
+      ++scale;
+    }
+  }
+  const int offset = (size - kEmblemSize * scale) / 2;
   platform::Picture picture{size, size, {}};
   picture.rgba.reserve(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const int value = emblem[static_cast<size_t>(y / scale) * kEmblemSize + x / scale];
+      const int col = (x - offset) / scale;
+      const int row = (y - offset) / scale;
+      const bool inside = x >= offset && y >= offset && col < kEmblemSize && row < kEmblemSize;
+      const int value = inside ? emblem[static_cast<size_t>(row) * kEmblemSize + col] : 0;
       const uint32_t rgb = platform::kPaletteRgb[static_cast<size_t>(value)];
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 16));
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 8));
       picture.rgba.push_back(static_cast<uint8_t>(rgb));
-      // Colour 0 is the emblem's background: the menu bar shows through it, the desktop should.
-      picture.rgba.push_back(value == 0 ? 0x00 : 0xFF);
+      // Colour 0 is the emblem's background: the menu bar shows through it, the desktop should. A
+      // maskable icon must be opaque, and stands on the page's black.
+      picture.rgba.push_back(value == 0 && !icon.maskable ? 0x00 : 0xFF);
     }
   }
   return picture;
 }
 
-std::optional<int> ParseSize(std::string_view text) {
-  int size = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-  if (error != std::errc() || end != text.data() + text.size() || size <= 0 ||
-      size % kEmblemSize != 0) {
+std::optional<Icon> ParseSize(std::string_view text) {
+  constexpr std::string_view kMaskable = "maskable:";
+  Icon icon;
+  if (text.starts_with(kMaskable)) {
+    icon.maskable = true;
+    text.remove_prefix(kMaskable.size());
+  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), icon.size);
+  if (error != std::errc() || end != text.data() + text.size() || icon.size < kEmblemSize ||
+      icon.size > 4096 || (!icon.maskable && icon.size % kEmblemSize != 0)) {
     return std::nullopt;
   }
-  return size;
+  return icon;
 }
 
 }  // namespace
@@ -81,14 +107,14 @@ int main(int argc, char** argv) {
   try {
     const Emblem emblem = ReadEmblem();
     for (size_t i = 0; i < args.size(); i += 2) {
-      const std::optional<int> size = ParseSize(args[i]);
-      if (!size) {
-        std::cerr << "icongen: size " << args[i] << " is not a positive multiple of " << kEmblemSize
-                  << '\n';
+      const std::optional<Icon> icon = ParseSize(args[i]);
+      if (!icon) {
+        std::cerr << "icongen: size " << args[i] << " is not a multiple of " << kEmblemSize
+                  << " up to 4096, nor maskable: and a size from " << kEmblemSize << '\n';
         return 2;
       }
       const std::string path(args[i + 1]);
-      if (!platform::WritePng(Render(emblem, *size), path)) {
+      if (!platform::WritePng(Render(emblem, *icon), path)) {
         std::cerr << "icongen: cannot write " << path << '\n';
         return 1;
       }
