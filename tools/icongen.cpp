@@ -42,14 +42,14 @@ Emblem ReadEmblem() {
   return emblem;
 }
 
-platform::Picture Render(const Emblem& emblem, int size) {
+host::Picture Render(const Emblem& emblem, int size) {
   const int scale = size / kEmblemSize;
-  platform::Picture picture{size, size, {}};
+  host::Picture picture{size, size, {}};
   picture.rgba.reserve(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int value = emblem[static_cast<size_t>(y / scale) * kEmblemSize + x / scale];
-      const uint32_t rgb = platform::kPaletteRgb[static_cast<size_t>(value)];
+      const uint32_t rgb = machine::kPaletteRgb[static_cast<size_t>(value)];
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 16));
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 8));
       picture.rgba.push_back(static_cast<uint8_t>(rgb));
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       const std::string path(args[i + 1]);
-      if (!platform::WritePng(Render(emblem, *size), path)) {
+      if (!host::WritePng(Render(emblem, *size), path)) {
         std::cerr << "icongen: cannot write " << path << '\n';
         return 1;
       }
