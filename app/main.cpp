@@ -6,11 +6,11 @@
 
 int main() {
   std::string error;
-  std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Open(error);
+  std::unique_ptr<host::sdl::SdlHost> host = host::sdl::SdlHost::Open(error);
   if (!host) {
     std::cerr << "slide: " << error << '\n';
     return 1;
   }
-  platform::Machine machine(*host);
+  machine::Machine machine(*host);
   return RunEntry(machine, std::cerr);
 }

@@ -6,7 +6,7 @@
 
 #include "machine/screen.h"
 
-namespace platform {
+namespace host {
 
 struct Layout {
   // Window pixels a screen pixel, each way. A fitted picture is drawn at this scale first, pixel
@@ -15,10 +15,12 @@ struct Layout {
   int offsetX = 0;
   int offsetY = 0;
   // The picture's size in window pixels: the screen's times `scale` unless fitted.
-  int width = kScreenWidth;
-  int height = kScreenHeight;
+  int width = machine::kScreenWidth;
+  int height = machine::kScreenHeight;
 
-  bool Fitted() const { return width != kScreenWidth * scale || height != kScreenHeight * scale; }
+  bool Fitted() const {
+    return width != machine::kScreenWidth * scale || height != machine::kScreenHeight * scale;
+  }
 };
 
 // For a window of `width` x `height` pixels. A window smaller than the screen shows its top left
@@ -73,8 +75,8 @@ ScreenPoint WindowPointAt(const Layout& layout, int x, int y);
 struct ScreenRect {
   int x0 = 0;
   int y0 = 0;
-  int x1 = kScreenWidth;
-  int y1 = kScreenHeight;
+  int x1 = machine::kScreenWidth;
+  int y1 = machine::kScreenHeight;
 
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
@@ -84,4 +86,4 @@ struct ScreenRect {
 // costs a small part of a whole frame.
 ScreenRect Difference(const uint8_t* a, const uint8_t* b);
 
-}  // namespace platform
+}  // namespace host

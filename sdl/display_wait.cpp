@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
   return ready != 0;
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -7,7 +7,7 @@
 
 #include <iostream>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 namespace {
 
@@ -52,4 +52,4 @@ QuietStandardError::~QuietStandardError() {
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

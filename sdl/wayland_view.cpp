@@ -11,7 +11,7 @@
 #include <cstring>
 #include <limits>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 namespace {
 
@@ -195,4 +195,4 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage) {
   return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

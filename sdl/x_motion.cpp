@@ -4,7 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/extensions/XInput2.h>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -116,4 +116,4 @@ bool XMotion::ButtonPlace(const SDL_Event& event, int& x, int& y) const {
 
 #endif
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -49,7 +49,7 @@ struct Icon {
   bool maskable = false;
 };
 
-platform::Picture Render(const Emblem& emblem, Icon icon) {
+host::Picture Render(const Emblem& emblem, Icon icon) {
   const int size = icon.size;
   int scale = size / kEmblemSize;
   if (icon.maskable) {
@@ -61,7 +61,7 @@ platform::Picture Render(const Emblem& emblem, Icon icon) {
     }
   }
   const int offset = (size - kEmblemSize * scale) / 2;
-  platform::Picture picture{size, size, {}};
+  host::Picture picture{size, size, {}};
   picture.rgba.reserve(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -69,7 +69,7 @@ platform::Picture Render(const Emblem& emblem, Icon icon) {
       const int row = (y - offset) / scale;
       const bool inside = x >= offset && y >= offset && col < kEmblemSize && row < kEmblemSize;
       const int value = inside ? emblem[static_cast<size_t>(row) * kEmblemSize + col] : 0;
-      const uint32_t rgb = platform::kPaletteRgb[static_cast<size_t>(value)];
+      const uint32_t rgb = machine::kPaletteRgb[static_cast<size_t>(value)];
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 16));
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 8));
       picture.rgba.push_back(static_cast<uint8_t>(rgb));
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       const std::string path(args[i + 1]);
-      if (!platform::WritePng(Render(emblem, *icon), path)) {
+      if (!host::WritePng(Render(emblem, *icon), path)) {
         std::cerr << "icongen: cannot write " << path << '\n';
         return 1;
       }
