@@ -172,15 +172,18 @@ test('a change of density at run time lays the page out anew, and the next click
   try {
     const session = await context.newCDPSession(page);
     const picture = readPicture('start.png');
-    // 700 x 450 CSS pixels: at 2.5 fitted (a whole 2 would fill 0.73 of the fit), at 2 whole, at
-    // 1.5 fitted again, at 1 whole.
-    for (const [ratio, whole] of [[2.5, false], [2, true], [1.5, false], [1, true]]) {
+    // As a window moved to another display: a new density, and its size in CSS pixels a little
+    // changed with it (the protocol's override alone fires nothing in the page). About 700 x 450:
+    // at 2.5 fitted (a whole 2 would fill 0.73 of the fit), at 2 whole, at 1.5 fitted again, at 1
+    // whole.
+    for (const [ratio, width, whole] of [[2.5, 700, false], [2, 704, true], [1.5, 708, false],
+                                         [1, 702, true]]) {
       await session.send('Emulation.setDeviceMetricsOverride', {
-        width: viewport.width, height: viewport.height, deviceScaleFactor: ratio, mobile: false,
+        width, height: viewport.height, deviceScaleFactor: ratio, mobile: false,
       });
       await page.waitForTimeout(300);
       const { shot, layout } = await settledShot(page, ratio, session);
-      assert.equal(shot.width, Math.round(viewport.width * ratio));
+      assert.equal(shot.width, Math.round(width * ratio));
       assert.equal(layout.scale > 0, whole, `density ${ratio}: ${JSON.stringify(layout)}`);
       const player = new Player(t, page, layout);
       if (layout.scale > 0) {
