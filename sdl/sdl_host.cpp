@@ -229,11 +229,13 @@ void SdlHost::Pump(machine::Machine& machine, machine::PollKind kind) {
     const Clock::time_point now = Clock::now();
     p.Tend(machine, now);
     int64_t nowNs = 0;
-    const IdleDecision decision =
-        p.idle.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
-          nowNs = p.timeOfDay.Ns();
-          return nowNs;
-        });
+    const IdleDecision decision = p.idle.Decide({.mouse = machine.mouse.HasPending(),
+                                                 .keys = machine.keys.Size() != 0,
+                                                 .shown = p.video.Shown()},
+                                                [&] {
+                                                  nowNs = p.timeOfDay.Ns();
+                                                  return nowNs;
+                                                });
     if (decision.action == IdleAction::kRun) {
       if (now - p.input.LastCheck() >= kEventCheckInterval) {
         p.input.Drain(machine);

@@ -46,4 +46,6 @@ int slide_web_pointer(int x, int y, int buttons);
 // num lock 8 and caps lock 16. Returns 1 when the key types something, taken or not.
 int slide_web_key(const char* code, int modifiers);
 int slide_web_focus_lost();
+// Whether the page can be seen: a page in a tab behind another, or in a minimised window, is not.
+int slide_web_shown(int shown);
 }

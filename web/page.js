@@ -221,6 +221,14 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
       }
     }, {passive: false});
+    // A hidden page does not run; shown again, it takes up where it was.
+    var visibility = function() {
+      if (_slide_web_shown(document.visibilityState == 'hidden' ? 0 : 1)) {
+        SlidePage.wakeUp();
+      }
+    };
+    document.addEventListener('visibilitychange', visibility);
+    visibility();
     window.addEventListener('blur', function() {
       if (_slide_web_focus_lost()) {
         SlidePage.wakeUp();
