@@ -177,6 +177,10 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
   }
+  // Keys are read by their place and text input never starts, so Xlib's input method has nothing
+  // to compose; left alone it parses the locale's whole Compose table inside SDL_Init, some 10 ms
+  // of every start. The game starts no other program, so no other sees the empty table.
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
   int started = 0;
   {
     // The display libraries that find no display say so on standard error; the player is told
