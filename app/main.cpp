@@ -8,7 +8,7 @@ int main() {
   std::string error;
   std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Open(error);
   if (!host) {
-    std::cerr << "slide: " << error << '\n';
+    platform::SdlHost::ReportStartFailure(error);
     return 1;
   }
   platform::Machine machine(*host);
