@@ -8,20 +8,20 @@
 namespace {
 
 struct Binding {
-  explicit Binding(platform::Machine& machine) { platform::BindMachine(&machine); }
-  ~Binding() { platform::BindMachine(nullptr); }
+  explicit Binding(machine::Machine& machine) { machine::BindMachine(&machine); }
+  ~Binding() { machine::BindMachine(nullptr); }
   Binding(const Binding&) = delete;
   Binding& operator=(const Binding&) = delete;
 };
 
 }  // namespace
 
-int RunEntry(platform::Machine& machine, std::ostream& err) {
+int RunEntry(machine::Machine& machine, std::ostream& err) {
   Binding binding(machine);
   try {
     try {
       RunProgram();
-    } catch (const platform::CloseRequested&) {
+    } catch (const machine::CloseRequested&) {
       ExitSequence();
     }
   } catch (const ProgramExit& exit) {
@@ -29,7 +29,7 @@ int RunEntry(platform::Machine& machine, std::ostream& err) {
   } catch (const FatalError& error) {
     // A failure is not a success: the report is the machine's, the status says it failed.
     err << '\n'
-        << platform::SjisToUtf8(error.message) << '\n'
+        << machine::SjisToUtf8(error.message) << '\n'
         << error.location << '\n'
         << std::flush;
     return 1;

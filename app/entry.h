@@ -7,4 +7,4 @@
 
 // Runs the program on `machine` and returns its exit status: 0 by every way out, 1 after a fatal
 // error, whose report goes to `err` in UTF-8.
-int RunEntry(platform::Machine& machine, std::ostream& err);
+int RunEntry(machine::Machine& machine, std::ostream& err);

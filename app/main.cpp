@@ -6,11 +6,11 @@
 
 int main() {
   std::string error;
-  std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Open(error);
+  std::unique_ptr<host::sdl::SdlHost> host = host::sdl::SdlHost::Open(error);
   if (!host) {
-    platform::SdlHost::ReportStartFailure(error);
+    host::sdl::SdlHost::ReportStartFailure(error);
     return 1;
   }
-  platform::Machine machine(*host);
+  machine::Machine machine(*host);
   return RunEntry(machine, std::cerr);
 }

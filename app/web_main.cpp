@@ -6,8 +6,8 @@
 
 int main() {
   for (;;) {
-    platform::WebHost host;
-    platform::Machine machine(host);
+    host::web::WebHost host;
+    machine::Machine machine(host);
     RunEntry(machine, std::cerr);
     host.OfferReplay(machine);
   }

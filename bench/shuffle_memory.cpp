@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const auto duration =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 
-  platform::MemoryHost host;
+  host::MemoryHost host;
   host.pollLimit = std::numeric_limits<int>::max();
   host.mouse = {{262, 120, 1}, {262, 120, 0}};
   Clock::time_point start;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   int16_t blankCol = 0;
   int16_t blankRow = 0;
   bool stopped = false;
-  host.onPoll = [&](platform::MemoryHost& h) {
+  host.onPoll = [&](host::MemoryHost& h) {
     // The test host logs every driver call; kept, the log would grow by the million.
     h.driverCalls.clear();
     if (stopped || h.polls < kFirstStepPoll) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     h.keys.emplace(h.polls, "\x1B");
   };
 
-  platform::Machine machine(host);
+  machine::Machine machine(host);
   const int status = RunEntry(machine, std::cerr);
   if (status != 0 || !stopped) {
     std::fprintf(stderr, "shuffle_memory: the program ended early (status %d)\n", status);

@@ -16,14 +16,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class CountingHost : public platform::Host {
+class CountingHost : public machine::Host {
  public:
-  explicit CountingHost(platform::Host& inner) : inner_(inner) {}
+  explicit CountingHost(machine::Host& inner) : inner_(inner) {}
 
   // A step of the walk is the driver poll after a random draw: the walk draws once per step and
   // polls the keys, whose pump takes the record, just before it.
-  void Pump(platform::Machine& machine, platform::PollKind kind) override {
-    if (kind == platform::PollKind::kMouse && machine.Recorded().drewRandom) {
+  void Pump(machine::Machine& machine, machine::PollKind kind) override {
+    if (kind == machine::PollKind::kMouse && machine.Recorded().drewRandom) {
       const Clock::time_point now = Clock::now();
       if (steps_ == 0) {
         first_ = now;
@@ -40,7 +40,7 @@ class CountingHost : public platform::Host {
   }
   int32_t CentisecondsSinceMidnight() override { return inner_.CentisecondsSinceMidnight(); }
   void Beep() override { inner_.Beep(); }
-  void Pause(platform::Machine& machine, std::chrono::microseconds duration) override {
+  void Pause(machine::Machine& machine, std::chrono::microseconds duration) override {
     inner_.Pause(machine, duration);
   }
   void PointerVisibilityChanged(bool visible) override { inner_.PointerVisibilityChanged(visible); }
@@ -56,7 +56,7 @@ class CountingHost : public platform::Host {
   bool Counted() const { return steps_ > 1; }
 
  private:
-  platform::Host& inner_;
+  machine::Host& inner_;
   int64_t steps_ = 0;
   int64_t moves_ = 0;
   int16_t blankCol_ = 4;
@@ -69,13 +69,13 @@ class CountingHost : public platform::Host {
 
 int main() {
   std::string error;
-  std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Open(error);
+  std::unique_ptr<host::sdl::SdlHost> host = host::sdl::SdlHost::Open(error);
   if (!host) {
     std::fprintf(stderr, "shuffle_window: %s\n", error.c_str());
     return 1;
   }
   CountingHost counting(*host);
-  platform::Machine machine(counting);
+  machine::Machine machine(counting);
   const int status = RunEntry(machine, std::cerr);
   if (status != 0 || !counting.Counted()) {
     std::fprintf(stderr, "shuffle_window: no shuffle was counted (status %d)\n", status);

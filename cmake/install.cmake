@@ -45,10 +45,8 @@ foreach(part IN ITEMS slide_month slide_day)
 endforeach()
 set(SLIDE_RELEASE_DATE ${slide_year}-${slide_month}-${slide_day})
 
-# The icon is drawn from the emblem the program carries, so it is made at the build, not kept.
-add_executable(icongen tools/icongen.cpp)
-target_link_libraries(icongen PRIVATE slide_program)
-
+# The icon is drawn from the emblem the program carries (tools/icongen), so it is made at the
+# build, not kept.
 set(SLIDE_ICON_SIZES 16 32 48 128)
 set(SLIDE_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(slide_icon_arguments)

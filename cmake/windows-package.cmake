@@ -2,9 +2,9 @@
 # licence and a page on how to play. No installer: unpack and double-click.
 set(SLIDE_HOMEPAGE https://slide.example.org/)
 set(SLIDE_WINDOWS_README ${CMAKE_BINARY_DIR}/windows/README.txt)
-configure_file(data/README.txt.in ${SLIDE_WINDOWS_README} @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/data/README.txt.in ${SLIDE_WINDOWS_README} @ONLY NEWLINE_STYLE CRLF)
 install(TARGETS slide RUNTIME DESTINATION .)
-install(FILES LICENSE ${SLIDE_WINDOWS_README} DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${SLIDE_WINDOWS_README} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME slide)

@@ -4,9 +4,7 @@
 # A GUI program: started from Explorer it opens no console window beside its own.
 set_target_properties(slide PROPERTIES WIN32_EXECUTABLE ON)
 
-# The icon generator runs where the build runs it, under wine like the tests.
-add_executable(icongen tools/icongen.cpp)
-target_link_libraries(icongen PRIVATE slide_program)
+# The icon generator runs under wine, like the tests.
 set(SLIDE_ICO ${CMAKE_BINARY_DIR}/windows/slide.ico)
 add_custom_command(
   OUTPUT ${SLIDE_ICO}
@@ -19,8 +17,8 @@ add_custom_command(
 # Without the manifest's word Windows would draw the window at 96 dots per inch and stretch it,
 # blurred, on a denser screen; with it the start scale and the whole scales are physical pixels.
 set(SLIDE_MANIFEST ${CMAKE_BINARY_DIR}/windows/slide.exe.manifest)
-configure_file(data/slide.exe.manifest.in ${SLIDE_MANIFEST} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/slide.exe.manifest.in ${SLIDE_MANIFEST} @ONLY)
 set(SLIDE_RC ${CMAKE_BINARY_DIR}/windows/slide.rc)
-configure_file(data/slide.rc.in ${SLIDE_RC} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/slide.rc.in ${SLIDE_RC} @ONLY)
 set_source_files_properties(${SLIDE_RC} PROPERTIES OBJECT_DEPENDS "${SLIDE_ICO};${SLIDE_MANIFEST}")
 target_sources(slide PRIVATE ${SLIDE_RC})

@@ -1,7 +1,7 @@
 // The machine's bell as every host sounds it: a short square wave of about 2 kHz.
 #pragma once
 
-namespace platform {
+namespace host {
 
 constexpr int kBellHz = 2000;
 constexpr int kBellToneMs = 60;
@@ -10,4 +10,4 @@ constexpr int kBellGapMs = 30;
 // A burst of bells must not keep ringing long after the program has moved on.
 constexpr int kMaxBellsQueued = 3;
 
-}  // namespace platform
+}  // namespace host

@@ -1,7 +1,7 @@
 // The idle policy: from the last pass of the program to run, wait for input, or wait for the clock.
 #include "hosts/idle_policy.h"
 
-namespace platform {
+namespace host {
 
 IdleDecision IdlePolicy::Judge(InputWaiting waiting) const {
   const uint32_t pass = (recent_ | recent_ >> 8 | recent_ >> 16 | recent_ >> 24) & 0xFF;
@@ -21,4 +21,4 @@ IdleDecision IdlePolicy::Judge(InputWaiting waiting) const {
           .untilNsOfDay = (static_cast<int64_t>(readCentiseconds_) + 1) * kNsPerCentisecond};
 }
 
-}  // namespace platform
+}  // namespace host

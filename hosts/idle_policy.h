@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "hosts/host.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 
-namespace platform {
+namespace host {
 
 enum class IdleAction {
   kRun,           // the next pass may differ from the last: do not wait
@@ -38,8 +38,8 @@ class IdlePolicy {
  public:
   // Called by a host at every pump, with the kind of poll that ends the interval and the machine's
   // record of what the program did in it.
-  void Note(PollKind kind, const Activity& did) {
-    uint32_t bits = kind == PollKind::kMouse ? kPolledMouse : kPolledKeys;
+  void Note(machine::PollKind kind, const machine::Activity& did) {
+    uint32_t bits = kind == machine::PollKind::kMouse ? kPolledMouse : kPolledKeys;
     if (did.changedFrame) {
       bits |= kChangedFrame;
     }
@@ -87,4 +87,4 @@ class IdlePolicy {
   int32_t readCentiseconds_ = -1;
 };
 
-}  // namespace platform
+}  // namespace host

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace platform {
+namespace host {
 
 namespace {
 
@@ -158,4 +158,4 @@ bool TogglesFullscreen(int usage, KeyModifiers mods) {
   return usage == kF11 || (mods.alt && (usage == kEnter || usage == kNumpadEnter));
 }
 
-}  // namespace platform
+}  // namespace host

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace host {
 
 struct KeyModifiers {
   bool shift = false;
@@ -31,4 +31,4 @@ std::string KeyBytesForCode(std::string_view code, KeyModifiers mods);
 // F11 alone or with any modifier, and Enter or the keypad's Enter with either Alt.
 bool TogglesFullscreen(int usage, KeyModifiers mods);
 
-}  // namespace platform
+}  // namespace host

@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "machine/services.h"
+#include "machine/floor_div.h"
 
-namespace platform {
+namespace host {
 
 Layout LayoutFor(int width, int height) {
   Layout layout;
-  layout.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-  layout.offsetX = std::max(0, (width - kScreenWidth * layout.scale) / 2);
-  layout.offsetY = std::max(0, (height - kScreenHeight * layout.scale) / 2);
+  layout.scale =
+      std::max(1, std::min(width / machine::kScreenWidth, height / machine::kScreenHeight));
+  layout.offsetX = std::max(0, (width - machine::kScreenWidth * layout.scale) / 2);
+  layout.offsetY = std::max(0, (height - machine::kScreenHeight * layout.scale) / 2);
   return layout;
 }
 
@@ -25,9 +26,10 @@ WindowSize WithinWindowLimit(WindowSize size) {
 
 int StartScale(int width, int height) {
   // Nine tenths in whole pixels: the scale s fits while 10 * s * side <= 9 * available.
-  const int64_t fitsX = int64_t{9} * std::max(0, width) / (int64_t{10} * kScreenWidth);
-  const int64_t fitsY = int64_t{9} * std::max(0, height) / (int64_t{10} * kScreenHeight);
-  const int64_t largest = std::min(kMaxWindowSide / kScreenWidth, kMaxWindowSide / kScreenHeight);
+  const int64_t fitsX = int64_t{9} * std::max(0, width) / (int64_t{10} * machine::kScreenWidth);
+  const int64_t fitsY = int64_t{9} * std::max(0, height) / (int64_t{10} * machine::kScreenHeight);
+  const int64_t largest =
+      std::min(kMaxWindowSide / machine::kScreenWidth, kMaxWindowSide / machine::kScreenHeight);
   return static_cast<int>(std::max<int64_t>(1, std::min({fitsX, fitsY, largest})));
 }
 
@@ -42,18 +44,18 @@ ScreenPoint WindowPointAt(const Layout& layout, int x, int y) {
 }
 
 ScreenRect Difference(const uint8_t* a, const uint8_t* b) {
-  ScreenRect changed{kScreenWidth, kScreenHeight, 0, 0};
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const uint8_t* rowA = a + y * kScreenWidth;
-    const uint8_t* rowB = b + y * kScreenWidth;
-    if (std::memcmp(rowA, rowB, kScreenWidth) == 0) {
+  ScreenRect changed{machine::kScreenWidth, machine::kScreenHeight, 0, 0};
+  for (int y = 0; y < machine::kScreenHeight; ++y) {
+    const uint8_t* rowA = a + y * machine::kScreenWidth;
+    const uint8_t* rowB = b + y * machine::kScreenWidth;
+    if (std::memcmp(rowA, rowB, machine::kScreenWidth) == 0) {
       continue;
     }
     int left = 0;
     while (rowA[left] == rowB[left]) {
       ++left;
     }
-    int right = kScreenWidth;
+    int right = machine::kScreenWidth;
     while (rowA[right - 1] == rowB[right - 1]) {
       --right;
     }
@@ -65,4 +67,4 @@ ScreenRect Difference(const uint8_t* a, const uint8_t* b) {
   return changed;
 }
 
-}  // namespace platform
+}  // namespace host

@@ -5,7 +5,7 @@
 
 #include "machine/screen.h"
 
-namespace platform {
+namespace host {
 
 struct Layout {
   int scale = 1;
@@ -54,8 +54,8 @@ ScreenPoint WindowPointAt(const Layout& layout, int x, int y);
 struct ScreenRect {
   int x0 = 0;
   int y0 = 0;
-  int x1 = kScreenWidth;
-  int y1 = kScreenHeight;
+  int x1 = machine::kScreenWidth;
+  int y1 = machine::kScreenHeight;
 
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
@@ -65,4 +65,4 @@ struct ScreenRect {
 // costs a small part of a whole frame.
 ScreenRect Difference(const uint8_t* a, const uint8_t* b);
 
-}  // namespace platform
+}  // namespace host

@@ -1,21 +1,21 @@
 // The test host: the program's input comes from a script and its output is kept for checking.
 #include "hosts/memory_host.h"
 
-namespace platform {
+namespace host {
 
-void MemoryHost::DeliverKeys(Machine& machine) {
+void MemoryHost::DeliverKeys(machine::Machine& machine) {
   while (!keys.empty() && keys.begin()->first <= polls) {
     machine.keys.Push(keys.begin()->second);
     keys.erase(keys.begin());
   }
 }
 
-void MemoryHost::Pump(Machine& machine, PollKind kind) {
+void MemoryHost::Pump(machine::Machine& machine, machine::PollKind kind) {
   policy_.Note(kind, machine.TakeActivity());
   const IdleDecision idle =
       policy_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0},
                      [this] { return clock * kNsPerCentisecond; });
-  if (kind == PollKind::kKeyboard) {
+  if (kind == machine::PollKind::kKeyboard) {
     idleAtKeyPoll = idle;
     ++keyPolls;
     DeliverKeys(machine);
@@ -30,7 +30,7 @@ void MemoryHost::Pump(Machine& machine, PollKind kind) {
     onPoll(*this);
   }
   DeliverKeys(machine);
-  PointerEvent state{};
+  machine::PointerEvent state{};
   if (!mouse.empty()) {
     state = mouse[std::min(nextMouse_, mouse.size() - 1)];
     ++nextMouse_;
@@ -44,7 +44,7 @@ void MemoryHost::Pump(Machine& machine, PollKind kind) {
   }
 }
 
-void MemoryHost::Pause(Machine& machine, std::chrono::microseconds duration) {
+void MemoryHost::Pause(machine::Machine& machine, std::chrono::microseconds duration) {
   static_cast<void>(machine);
   pauses.push_back(duration);
 }
@@ -58,4 +58,4 @@ std::vector<int> MemoryHost::DriverFunctions() const {
   return functions;
 }
 
-}  // namespace platform
+}  // namespace host

@@ -11,19 +11,19 @@
 #include "hosts/idle_policy.h"
 #include "machine/machine.h"
 
-namespace platform {
+namespace host {
 
 // A scripted run polled more often than its limit: the program is stuck in a loop.
 struct PollLimitReached : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class MemoryHost : public Host {
+class MemoryHost : public machine::Host {
  public:
   // --- The script.
   // One pointer state per driver poll (function 3); the last one repeats. Empty: (0, 0), no
   // buttons.
-  std::vector<PointerEvent> mouse;
+  std::vector<machine::PointerEvent> mouse;
   // Keys put into the key buffer once that many driver polls have passed (0: before the first).
   std::multimap<int, std::string> keys;
   // Time of day, in hundredths of a second since midnight.
@@ -39,17 +39,17 @@ class MemoryHost : public Host {
   std::vector<int> beeps;  // the driver poll count at each beep
   std::vector<RegisterRecord> driverCalls;
   std::vector<std::chrono::microseconds> pauses;
-  std::vector<PointerEvent> placements;
+  std::vector<machine::PointerEvent> placements;
   bool pointerVisible = false;
   // What the idle policy decided at the latest mouse and keyboard pumps, before that pump's input
   // arrived: what a real host would have done there.
   IdleDecision idleAtMousePoll;
   IdleDecision idleAtKeyPoll;
 
-  void Pump(Machine& machine, PollKind kind) override;
+  void Pump(machine::Machine& machine, machine::PollKind kind) override;
   int32_t CentisecondsSinceMidnight() override { return clock; }
   void Beep() override { beeps.push_back(polls); }
-  void Pause(Machine& machine, std::chrono::microseconds duration) override;
+  void Pause(machine::Machine& machine, std::chrono::microseconds duration) override;
   void PointerVisibilityChanged(bool visible) override { pointerVisible = visible; }
   void PointerPlaced(int x, int y) override { placements.push_back({x, y, 0}); }
   void DriverCalled(const RegisterRecord& in) override { driverCalls.push_back(in); }
@@ -58,11 +58,11 @@ class MemoryHost : public Host {
   std::vector<int> DriverFunctions() const;
 
  private:
-  void DeliverKeys(Machine& machine);
+  void DeliverKeys(machine::Machine& machine);
   size_t nextMouse_ = 0;
   bool fed_ = false;
-  PointerEvent lastFed_;
+  machine::PointerEvent lastFed_;
   IdlePolicy policy_;
 };
 
-}  // namespace platform
+}  // namespace host

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace platform {
+namespace host {
 
 template <typename TimePoint>
 std::optional<TimePoint> Earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
@@ -14,4 +14,4 @@ std::optional<TimePoint> Earliest(std::optional<TimePoint> a, std::optional<Time
   return std::min(*a, *b);
 }
 
-}  // namespace platform
+}  // namespace host

@@ -4,7 +4,7 @@
 #include <array>
 #include <fstream>
 
-namespace platform {
+namespace host {
 
 namespace {
 
@@ -68,13 +68,13 @@ std::vector<uint8_t> Zlib(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-Picture CaptureScreen(const Graphics& graphics, const TextLayer& text) {
-  std::vector<uint8_t> frame(kScreenWidth * kScreenHeight);
-  ComposeFrame(graphics, text, frame.data());
-  Picture picture{kScreenWidth, kScreenHeight, {}};
+Picture CaptureScreen(const machine::Graphics& graphics, const machine::TextLayer& text) {
+  std::vector<uint8_t> frame(machine::kScreenWidth * machine::kScreenHeight);
+  machine::ComposeFrame(graphics, text, frame.data());
+  Picture picture{machine::kScreenWidth, machine::kScreenHeight, {}};
   picture.rgba.reserve(frame.size() * 4);
   for (uint8_t index : frame) {
-    const uint32_t rgb = kPaletteRgb[index];
+    const uint32_t rgb = machine::kPaletteRgb[index];
     picture.rgba.push_back(static_cast<uint8_t>(rgb >> 16));
     picture.rgba.push_back(static_cast<uint8_t>(rgb >> 8));
     picture.rgba.push_back(static_cast<uint8_t>(rgb));
@@ -110,4 +110,4 @@ bool WritePng(const Picture& picture, const std::string& path) {
   return static_cast<bool>(file);
 }
 
-}  // namespace platform
+}  // namespace host

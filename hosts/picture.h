@@ -8,7 +8,7 @@
 #include "machine/compose.h"
 #include "machine/machine.h"
 
-namespace platform {
+namespace host {
 
 // 8-bit RGBA, row by row from the top.
 struct Picture {
@@ -18,7 +18,7 @@ struct Picture {
 };
 
 // The composed frame, as the window shows it at scale 1.
-Picture CaptureScreen(const Graphics& graphics, const TextLayer& text);
+Picture CaptureScreen(const machine::Graphics& graphics, const machine::TextLayer& text);
 
 // The picture as an uncompressed PNG file's bytes.
 std::vector<uint8_t> EncodePng(const Picture& picture);
@@ -26,4 +26,4 @@ std::vector<uint8_t> EncodePng(const Picture& picture);
 // Writes an uncompressed PNG; false when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);
 
-}  // namespace platform
+}  // namespace host

@@ -3,7 +3,7 @@
 
 #include "hosts/idle_policy.h"
 
-namespace platform {
+namespace host {
 
 namespace {
 
@@ -40,4 +40,4 @@ int32_t TimeOfDay::Centiseconds() {
   return static_cast<int32_t>(Ns() / kNsPerCentisecond);
 }
 
-}  // namespace platform
+}  // namespace host

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace platform {
+namespace host {
 
 // A running clock asks several times in each hundredth; the calendar is asked once a second,
 // since the local time of a second is the same however often it is looked up.
@@ -20,4 +20,4 @@ class TimeOfDay {
   int64_t secondOfDay_ = 0;
 };
 
-}  // namespace platform
+}  // namespace host

@@ -5,7 +5,7 @@
 
 #include "machine/font.h"
 
-namespace platform {
+namespace machine {
 
 const std::array<uint32_t, kPaletteSize> kPaletteRgb = {
     // Graphics colours 0 to 15, the machine's default palette.
@@ -55,4 +55,4 @@ void ComposeFrame(const Graphics& graphics, const TextLayer& text, uint8_t* out)
   }
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -7,7 +7,7 @@
 #include "machine/graphics.h"
 #include "machine/text_layer.h"
 
-namespace platform {
+namespace machine {
 
 // The frame a host shows: graphics colours 0 to 15 with the text glyphs laid over them as text
 // colours, indices 16 to 23.
@@ -16,4 +16,4 @@ constexpr int kPaletteSize = 24;
 extern const std::array<uint32_t, kPaletteSize> kPaletteRgb;
 void ComposeFrame(const Graphics& graphics, const TextLayer& text, uint8_t* out);
 
-}  // namespace platform
+}  // namespace machine

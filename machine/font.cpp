@@ -3,7 +3,7 @@
 
 #include "machine/font_tables.h"
 
-namespace platform {
+namespace machine {
 
 const uint8_t* SingleByteGlyph(uint8_t code) {
   return font_tables::kSingleGlyphs[code];
@@ -63,4 +63,4 @@ std::string SjisToUtf8(std::string_view sjis) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "machine/services.h"
+#include "machine/sjis.h"
 
-namespace platform {
+namespace machine {
 
 // 16 rows of one byte, the leftmost pixel in bit 7.
 const uint8_t* SingleByteGlyph(uint8_t code);
@@ -41,4 +41,4 @@ constexpr int DoubleByteSlot(uint8_t lead, uint8_t trail) {
   return l < 0 || t < 0 ? -1 : l * kTrailCount + t;
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -5,7 +5,7 @@
 
 #include "machine/font.h"
 
-namespace platform::font_tables {
+namespace machine::font_tables {
 
 extern const uint8_t kSingleGlyphs[256][16];
 extern const char32_t kSingleUnicode[256];
@@ -13,4 +13,4 @@ extern const char32_t kSingleUnicode[256];
 extern const uint8_t kDoubleGlyphs[kLeadCount * kTrailCount][32];
 extern const char32_t kDoubleUnicode[kLeadCount * kTrailCount];
 
-}  // namespace platform::font_tables
+}  // namespace machine::font_tables

@@ -6,7 +6,7 @@
 
 #include "machine/graphics.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -135,4 +135,4 @@ void Graphics::FloodFill(int x, int y, uint8_t colour) {
   }
 }
 
-}  // namespace platform
+}  // namespace machine

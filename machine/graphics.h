@@ -6,7 +6,7 @@
 
 #include "machine/screen.h"
 
-namespace platform {
+namespace machine {
 
 // Graphics memory: one colour number (0 to 15) per pixel. Everything that falls off the screen is
 // dropped without error.
@@ -36,4 +36,4 @@ class Graphics {
   uint64_t version_ = 0;
 };
 
-}  // namespace platform
+}  // namespace machine

@@ -1,7 +1,7 @@
 // The keyboard buffer: keys in arrival order, as many as the real one holds.
 #include "machine/key_buffer.h"
 
-namespace platform {
+namespace machine {
 
 void KeyBuffer::Push(std::string key) {
   if (keys_.size() < kCapacity && !key.empty()) {
@@ -18,4 +18,4 @@ std::string KeyBuffer::Take() {
   return key;
 }
 
-}  // namespace platform
+}  // namespace machine

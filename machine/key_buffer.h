@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-namespace platform {
+namespace machine {
 
 // The machine's key buffer: as many keys as the real one holds; later keys are lost.
 class KeyBuffer {
@@ -21,4 +21,4 @@ class KeyBuffer {
   std::deque<std::string> keys_;
 };
 
-}  // namespace platform
+}  // namespace machine

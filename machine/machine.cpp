@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -79,4 +79,4 @@ Machine& CurrentMachine() {
   return *current;
 }
 
-}  // namespace platform
+}  // namespace machine

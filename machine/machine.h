@@ -6,14 +6,14 @@
 #include <random>
 #include <string>
 
-#include "hosts/host.h"
 #include "machine/graphics.h"
+#include "machine/host.h"
 #include "machine/key_buffer.h"
 #include "machine/mouse_driver.h"
 #include "machine/registers.h"
 #include "machine/text_layer.h"
 
-namespace platform {
+namespace machine {
 
 // What the program did between two pumps, beyond polling: what the idle policy needs to tell a
 // pass that can only repeat itself from one that may differ.
@@ -97,4 +97,4 @@ class Machine {
 void BindMachine(Machine* machine);
 Machine& CurrentMachine();
 
-}  // namespace platform
+}  // namespace machine

@@ -5,7 +5,7 @@
 
 #include "machine/machine.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -182,4 +182,4 @@ void MouseDriver::Handle(Machine& machine, RegisterRecord& regs) {
   }
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -7,7 +7,7 @@
 #include "machine/registers.h"
 #include "machine/screen.h"
 
-namespace platform {
+namespace machine {
 
 class Machine;
 
@@ -86,4 +86,4 @@ class MouseDriver {
   PointerEvent held_;
 };
 
-}  // namespace platform
+}  // namespace machine

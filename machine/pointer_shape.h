@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace platform {
+namespace machine {
 
 constexpr int kPointerSize = 16;
 // '#' outline, 'o' fill, '.' clear; the tip, top left, is the hot spot.
@@ -15,4 +15,4 @@ constexpr std::array<std::string_view, kPointerSize> kDefaultPointer = {
     "#o#.#oo#........", "##..#oo#........", "#....#oo#.......", ".....####.......",
 };
 
-}  // namespace platform
+}  // namespace machine

@@ -1,7 +1,7 @@
 // The size of the machine's screen, in pixels and in text cells.
 #pragma once
 
-namespace platform {
+namespace machine {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
@@ -10,4 +10,4 @@ constexpr int kTextRows = 25;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 
-}  // namespace platform
+}  // namespace machine

@@ -5,7 +5,7 @@
 
 #include "machine/machine.h"
 
-using platform::CurrentMachine;
+using machine::CurrentMachine;
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::string_view kDeviceNotReady =
 }  // namespace
 
 void ClearScreen() {
-  platform::Machine& m = CurrentMachine();
+  machine::Machine& m = CurrentMachine();
   m.text.Clear();
   m.graphics.Clear(0);
 }
@@ -36,7 +36,7 @@ void WriteText(int16_t row, int16_t column, std::string_view sjis) {
 }
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  platform::Machine& m = CurrentMachine();
+  machine::Machine& m = CurrentMachine();
   m.graphics.DrawLine(x1, y1, x2, y2, m.text.Colour());
 }
 

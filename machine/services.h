@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "machine/floor_div.h"
+#include "machine/program_end.h"
 #include "machine/registers.h"
+#include "machine/sjis.h"
 
 void ClearScreen();
 void SetTextColour(int16_t colour);
@@ -33,32 +36,5 @@ void PauseCounts(int32_t counts);
 // Issues software interrupt `number` (0 to 255); any other number issues nothing and becomes -1.
 void CallInterrupt(int16_t& number, const RegisterRecord& in, RegisterRecord& out);
 
-// The integer part of a / b as the language takes it, the floor, towards minus infinity: the
-// pointer grid needs it left of and above the board, and so does every mapping of a window's
-// pixels back onto the screen.
-constexpr int FloorDiv(int a, int b) {
-  const int q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// True for the bytes that open a double-byte Shift JIS character, and for those that may close one.
-constexpr bool IsLeadByte(uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool IsTrailByte(uint8_t b) {
-  return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
 // Raises a run-time error of the machine's language system; the program ends with its report.
 [[noreturn]] void RaiseError(int16_t code, std::string_view location);
-
-// How the program leaves: EndProgram and fatal errors unwind to the process entry.
-struct ProgramExit {
-  int status;
-};
-
-struct FatalError {
-  int16_t code;
-  std::string message;   // Shift JIS, as the machine reports it
-  std::string location;  // where the error arose
-};

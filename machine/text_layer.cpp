@@ -3,7 +3,7 @@
 
 #include "machine/font.h"
 
-namespace platform {
+namespace machine {
 
 void TextLayer::Clear() {
   for (TextCell& cell : cells_) {
@@ -99,4 +99,4 @@ std::string TextLayer::Read(int row, int column, int count) const {
   return out;
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -8,7 +8,7 @@
 
 #include "machine/screen.h"
 
-namespace platform {
+namespace machine {
 
 enum class CellKind : uint8_t { kSingle, kLead, kTrail };
 
@@ -53,4 +53,4 @@ class TextLayer {
   uint64_t version_ = 0;
 };
 
-}  // namespace platform
+}  // namespace machine

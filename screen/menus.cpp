@@ -8,8 +8,8 @@
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/main_program.h"
-#include "mouse/mouse.h"
 #include "machine/services.h"
+#include "mouse/mouse.h"
 #include "screen/screen.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "hosts/bell_tone.h"
 #include "sdl/report.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::optional<Clock::time_point> Bell::NextMoment() const {
   return closeAt_;
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 using Clock = std::chrono::steady_clock;
 
@@ -51,4 +51,4 @@ class Bell {
   Clock::time_point closeAt_;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

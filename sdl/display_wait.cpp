@@ -17,7 +17,7 @@
 #include <wayland-client.h>
 #endif
 
-namespace platform::sdl {
+namespace host::sdl {
 
 #if defined(SLIDE_DISPLAY_CONNECTION)
 namespace {
@@ -93,4 +93,4 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
 #endif
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

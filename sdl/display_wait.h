@@ -13,7 +13,7 @@
 #include <chrono>
 #include <optional>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,4 +43,4 @@ class DisplayWait {
   bool settled_ = false;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -6,7 +6,7 @@
 
 #include "hosts/keys.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 namespace {
 
@@ -16,11 +16,11 @@ constexpr Clock::duration kHoverLook = std::chrono::milliseconds(50);
 uint16_t ButtonBit(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-      return static_cast<uint16_t>(Button::kLeft);
+      return static_cast<uint16_t>(machine::Button::kLeft);
     case SDL_BUTTON_RIGHT:
-      return static_cast<uint16_t>(Button::kRight);
+      return static_cast<uint16_t>(machine::Button::kRight);
     case SDL_BUTTON_MIDDLE:
-      return static_cast<uint16_t>(Button::kMiddle);
+      return static_cast<uint16_t>(machine::Button::kMiddle);
     default:
       return 0;
   }
@@ -40,7 +40,7 @@ KeyModifiers ModifiersOf(uint16_t mod) {
 
 }  // namespace
 
-void Input::QueuePointer(Machine& machine, int windowX, int windowY) {
+void Input::QueuePointer(machine::Machine& machine, int windowX, int windowY) {
   const ScreenPoint at = ScreenPointAt(video_.WindowLayout(), windowX, windowY);
   pointerX_ = at.x;
   pointerY_ = at.y;
@@ -54,7 +54,7 @@ Clock::duration Input::HoverInterval() const {
   return std::max<Clock::duration>(video_.Refresh(), kHoverLook);
 }
 
-void Input::SendHover(Machine& machine) {
+void Input::SendHover(machine::Machine& machine) {
   hoverOwed_ = false;
   lastHover_ = Clock::now();
   // The hint told only that the pointer moved; where it is now is the server's to say, and asking
@@ -69,7 +69,7 @@ void Input::SendHover(Machine& machine) {
   machine.mouse.Update({pointerX_, pointerY_, buttons_});
 }
 
-void Input::Hover(Machine& machine, int windowX, int windowY) {
+void Input::Hover(machine::Machine& machine, int windowX, int windowY) {
   if (buttons_ != 0) {
     QueuePointer(machine, windowX, windowY);
     return;
@@ -81,7 +81,7 @@ void Input::Hover(Machine& machine, int windowX, int windowY) {
   Tend(machine, Clock::now());
 }
 
-void Input::Tend(Machine& machine, Clock::time_point now) {
+void Input::Tend(machine::Machine& machine, Clock::time_point now) {
   if (hoverOwed_ && now - lastHover_ >= HoverInterval()) {
     SendHover(machine);
   }
@@ -104,7 +104,7 @@ void Input::SetCapture(bool on) {
   }
 }
 
-void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
+void Input::HandleWindowEvent(machine::Machine& machine, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       shape_.KeepWithinLimit();
@@ -156,7 +156,7 @@ void Input::HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
   }
 }
 
-void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
+void Input::HandleButton(machine::Machine& machine, const SDL_MouseButtonEvent& event) {
   const int windowX = buttonPlaced_ ? buttonX_ : event.x;
   const int windowY = buttonPlaced_ ? buttonY_ : event.y;
   buttonPlaced_ = false;
@@ -186,10 +186,10 @@ void Input::HandleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
   motion_.Hint(buttons_ == 0);
 }
 
-void Input::Handle(Machine& machine, const SDL_Event& event) {
+void Input::Handle(machine::Machine& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      throw CloseRequested{};
+      throw machine::CloseRequested{};
     case SDL_WINDOWEVENT:
       HandleWindowEvent(machine, event.window);
       break;
@@ -225,7 +225,7 @@ void Input::Handle(Machine& machine, const SDL_Event& event) {
   }
 }
 
-void Input::Drain(Machine& machine) {
+void Input::Drain(machine::Machine& machine) {
   Checked();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -233,4 +233,4 @@ void Input::Drain(Machine& machine) {
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -14,7 +14,7 @@
 #include "sdl/window_shape.h"
 #include "sdl/x_motion.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 class Input {
  public:
@@ -24,8 +24,8 @@ class Input {
   }
 
   // Hands every event SDL has to the machine. Throws CloseRequested for the close button.
-  void Drain(Machine& machine);
-  void Handle(Machine& machine, const SDL_Event& event);
+  void Drain(machine::Machine& machine);
+  void Handle(machine::Machine& machine, const SDL_Event& event);
   // When the events were last looked at: a busy program looks again only now and then.
   Clock::time_point LastCheck() const { return lastCheck_; }
   void Checked() { lastCheck_ = Clock::now(); }
@@ -33,16 +33,16 @@ class Input {
   // Motion with no button held changes nothing the program does but where the pointer is, so it
   // reaches the driver at most once a display frame (less often still), the latest position; a drag
   // reaches it in full, so that it slides every tile it crosses. Hands over the motion now due.
-  void Tend(Machine& machine, Clock::time_point now);
+  void Tend(machine::Machine& machine, Clock::time_point now);
   // While motion waits: the moment it is due.
   std::optional<Clock::time_point> NextMoment() const;
 
  private:
-  void HandleWindowEvent(Machine& machine, const SDL_WindowEvent& event);
-  void HandleButton(Machine& machine, const SDL_MouseButtonEvent& event);
-  void QueuePointer(Machine& machine, int windowX, int windowY);
-  void Hover(Machine& machine, int windowX, int windowY);
-  void SendHover(Machine& machine);
+  void HandleWindowEvent(machine::Machine& machine, const SDL_WindowEvent& event);
+  void HandleButton(machine::Machine& machine, const SDL_MouseButtonEvent& event);
+  void QueuePointer(machine::Machine& machine, int windowX, int windowY);
+  void Hover(machine::Machine& machine, int windowX, int windowY);
+  void SendHover(machine::Machine& machine);
   Clock::duration HoverInterval() const;
   void SetCapture(bool on);
 
@@ -55,8 +55,8 @@ class Input {
   // release: such a release stands for a whole click.
   uint16_t releasedOnFocusLoss_ = 0;
   bool captured_ = false;
-  int pointerX_ = kScreenWidth / 2;
-  int pointerY_ = kScreenHeight / 2;
+  int pointerX_ = machine::kScreenWidth / 2;
+  int pointerY_ = machine::kScreenHeight / 2;
   Clock::time_point lastCheck_;
   // Where the server says the next button event happened, when it said so.
   bool buttonPlaced_ = false;
@@ -66,4 +66,4 @@ class Input {
   Clock::time_point lastHover_;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -2,7 +2,7 @@
 // written into it, and the renderer scales it by whole pixels into the window.
 #include "sdl/renderer_view.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
   // Drawn by Mesa in software, OpenGL ES 2 takes 4 MiB less than desktop OpenGL, and SDL tries the
@@ -14,8 +14,9 @@ std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
     return nullptr;
   }
   // The palette's colours as 0xRRGGBB are this format's pixels as they stand.
-  SDL_Texture* texture = SDL_CreateTexture(
-      renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                        machine::kScreenWidth, machine::kScreenHeight);
   // The pixels stay square whatever the environment asks of SDL's scaling.
   if (texture == nullptr || SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) != 0) {
     if (texture != nullptr) {
@@ -42,9 +43,9 @@ bool RendererView::Update(const uint8_t* frame, ScreenRect rect) {
   auto* out = static_cast<uint8_t*>(pixels);
   for (int y = rect.y0; y < rect.y1; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(out + (y - rect.y0) * pitch);
-    const uint8_t* in = frame + y * kScreenWidth;
+    const uint8_t* in = frame + y * machine::kScreenWidth;
     for (int x = rect.x0; x < rect.x1; ++x) {
-      row[x - rect.x0] = kPaletteRgb[in[x]];
+      row[x - rect.x0] = machine::kPaletteRgb[in[x]];
     }
   }
   SDL_UnlockTexture(texture_);
@@ -52,8 +53,8 @@ bool RendererView::Update(const uint8_t* frame, ScreenRect rect) {
 }
 
 bool RendererView::Present(const Layout& layout) {
-  const SDL_Rect into{layout.offsetX, layout.offsetY, kScreenWidth * layout.scale,
-                      kScreenHeight * layout.scale};
+  const SDL_Rect into{layout.offsetX, layout.offsetY, machine::kScreenWidth * layout.scale,
+                      machine::kScreenHeight * layout.scale};
   if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||
       SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, &into) != 0) {
     return false;
@@ -62,4 +63,4 @@ bool RendererView::Present(const Layout& layout) {
   return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

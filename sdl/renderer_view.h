@@ -10,7 +10,7 @@
 #include "hosts/layout.h"
 #include "machine/compose.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 class RendererView {
  public:
@@ -33,4 +33,4 @@ class RendererView {
   SDL_Texture* texture_;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -7,7 +7,7 @@
 
 #include <iostream>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 namespace {
 
@@ -63,4 +63,4 @@ QuietStandardError::~QuietStandardError() = default;
 
 #endif
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 // SDL's reason for the failure of `call`, just now. SDL leaves some failures without one; then the
 // line names the call and the video driver, which is what a report of the fault needs to say.
@@ -28,4 +28,4 @@ class QuietStandardError {
   int saved_ = -1;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

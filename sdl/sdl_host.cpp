@@ -40,7 +40,7 @@ extern "C" const char* __asan_default_options() {
 }
 #endif
 
-namespace platform {
+namespace host::sdl {
 
 namespace {
 
@@ -93,11 +93,11 @@ struct SdlHost::Parts {
       : window{w}, video(w), shape(w), input(video, shape, w), display(w) {}
 
   // Presents and rings what is due now.
-  void Tend(Machine& machine, Clock::time_point now);
+  void Tend(machine::Machine& machine, Clock::time_point now);
   // The earliest moment one of the parts has something to do, and `also`.
-  std::optional<Clock::time_point> NextMoment(const Machine& machine,
+  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine,
                                               std::optional<Clock::time_point> also) const;
-  void WaitForEvents(Machine& machine, std::optional<Clock::time_point> until);
+  void WaitForEvents(machine::Machine& machine, std::optional<Clock::time_point> until);
 
   Library library;
   Window window;
@@ -110,7 +110,7 @@ struct SdlHost::Parts {
   TimeOfDay timeOfDay;
 };
 
-void SdlHost::Parts::Tend(Machine& machine, Clock::time_point now) {
+void SdlHost::Parts::Tend(machine::Machine& machine, Clock::time_point now) {
   input.Tend(machine, now);
   if (video.PresentIfDue(machine, now)) {
     // Presenting waits for the server's answer, and events that come meanwhile are kept for SDL.
@@ -126,12 +126,13 @@ void SdlHost::Parts::Tend(Machine& machine, Clock::time_point now) {
 }
 
 std::optional<Clock::time_point> SdlHost::Parts::NextMoment(
-    const Machine& machine, std::optional<Clock::time_point> also) const {
+    const machine::Machine& machine, std::optional<Clock::time_point> also) const {
   return Earliest(Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment()),
                   input.NextMoment());
 }
 
-void SdlHost::Parts::WaitForEvents(Machine& machine, std::optional<Clock::time_point> until) {
+void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
+                                   std::optional<Clock::time_point> until) {
   if (display.Usable()) {
     const bool ready = display.Wait(until);
     input.Checked();
@@ -229,7 +230,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(parts)));
 }
 
-void SdlHost::Pump(Machine& machine, PollKind kind) {
+void SdlHost::Pump(machine::Machine& machine, machine::PollKind kind) {
   Parts& p = *parts_;
   p.idle.Note(kind, machine.TakeActivity());
   // Until something reaches the program that can change its next pass, waking for anything else
@@ -266,7 +267,7 @@ void SdlHost::Beep() {
   parts_->bell.Request();
 }
 
-void SdlHost::Pause(Machine& machine, std::chrono::microseconds duration) {
+void SdlHost::Pause(machine::Machine& machine, std::chrono::microseconds duration) {
   Parts& p = *parts_;
   const Clock::time_point deadline = Clock::now() + duration;
   for (;;) {
@@ -290,4 +291,4 @@ void SdlHost::PointerPlaced(int x, int y) {
   parts_->video.PlacePointer(x, y);
 }
 
-}  // namespace platform
+}  // namespace host::sdl

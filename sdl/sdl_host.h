@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "hosts/host.h"
+#include "machine/host.h"
 
-namespace platform {
+namespace host::sdl {
 
-class SdlHost : public Host {
+class SdlHost : public machine::Host {
  public:
   // Opens the window; returns nullptr and sets `error` to one line when there is no display.
   static std::unique_ptr<SdlHost> Open(std::string& error);
@@ -19,10 +19,10 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  void Pump(Machine& machine, PollKind kind) override;
+  void Pump(machine::Machine& machine, machine::PollKind kind) override;
   int32_t CentisecondsSinceMidnight() override;
   void Beep() override;
-  void Pause(Machine& machine, std::chrono::microseconds duration) override;
+  void Pause(machine::Machine& machine, std::chrono::microseconds duration) override;
   void PointerVisibilityChanged(bool visible) override;
   void PointerPlaced(int x, int y) override;
 
@@ -32,4 +32,4 @@ class SdlHost : public Host {
   std::unique_ptr<Parts> parts_;
 };
 
-}  // namespace platform
+}  // namespace host::sdl

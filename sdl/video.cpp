@@ -10,7 +10,7 @@
 #include "machine/pointer_shape.h"
 #include "sdl/report.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 namespace {
 
@@ -68,7 +68,7 @@ void Video::MakePointer() {
   if (layout_.scale == cursorScale_) {
     return;
   }
-  const int size = kPointerSize * layout_.scale;
+  const int size = machine::kPointerSize * layout_.scale;
   SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   if (image == nullptr) {
     Warn("cannot make the pointer", "SDL_CreateRGBSurfaceWithFormat");
@@ -81,7 +81,7 @@ void Video::MakePointer() {
   for (int y = 0; y < size; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(pixels + y * image->pitch);
     for (int x = 0; x < size; ++x) {
-      const char c = kDefaultPointer[y / layout_.scale][x / layout_.scale];
+      const char c = machine::kDefaultPointer[y / layout_.scale][x / layout_.scale];
       row[x] = c == '#' ? outline : c == 'o' ? fill : clear;
     }
   }
@@ -113,19 +113,19 @@ void Video::PlacePointer(int x, int y) {
   SDL_WarpMouseInWindow(window_, at.x, at.y);
 }
 
-bool Video::FramePending(const Machine& machine) const {
+bool Video::FramePending(const machine::Machine& machine) const {
   return !minimised_ &&
          (!presentedOnce_ || repaint_ || machine.FrameVersion() != presentedVersion_);
 }
 
-std::optional<Clock::time_point> Video::NextMoment(const Machine& machine) const {
+std::optional<Clock::time_point> Video::NextMoment(const machine::Machine& machine) const {
   if (!FramePending(machine)) {
     return std::nullopt;
   }
   return lastPresent_ + refresh_;
 }
 
-bool Video::PresentIfDue(Machine& machine, Clock::time_point now) {
+bool Video::PresentIfDue(machine::Machine& machine, Clock::time_point now) {
   if (!FramePending(machine) || (presentedOnce_ && now - lastPresent_ < refresh_)) {
     return false;
   }
@@ -145,8 +145,8 @@ bool Video::DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect&
   auto* pixels = static_cast<uint8_t*>(target->pixels);
   auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + y * target->pitch); };
   // Only a window smaller than the screen clips, and then from the right and the bottom.
-  const int screenRight = std::min(at.offsetX + kScreenWidth * at.scale, width);
-  const int screenBottom = std::min(at.offsetY + kScreenHeight * at.scale, height);
+  const int screenRight = std::min(at.offsetX + machine::kScreenWidth * at.scale, width);
+  const int screenBottom = std::min(at.offsetY + machine::kScreenHeight * at.scale, height);
   if (whole) {
     rect = ScreenRect{};
     for (int y = 0; y < height; ++y) {
@@ -165,7 +165,7 @@ bool Video::DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect&
   const int bottom = std::min(at.offsetY + rect.y1 * at.scale, screenBottom);
   for (int sy = rect.y0, y = top; y < bottom; ++sy) {
     uint32_t* row = rowAt(y);
-    const uint8_t* in = composed_.data() + sy * kScreenWidth;
+    const uint8_t* in = composed_.data() + sy * machine::kScreenWidth;
     for (int sx = rect.x0, x = left; x < right; ++sx) {
       const int end = std::min(x + at.scale, right);
       std::fill(row + x, row + end, mapped_[in[sx]]);
@@ -193,7 +193,7 @@ bool Video::DrawWithoutSurface() {
   return renderer_ != nullptr;
 }
 
-void Video::Presented(const Machine& machine) {
+void Video::Presented(const machine::Machine& machine) {
   presentedVersion_ = machine.FrameVersion();
   repaint_ = false;
   presentedOnce_ = true;
@@ -203,8 +203,8 @@ bool Video::MapPalette(const SDL_PixelFormat* format) {
   if (format->format == mappedFormat_) {
     return false;
   }
-  for (int i = 0; i < kPaletteSize; ++i) {
-    const uint32_t rgb = kPaletteRgb[i];
+  for (int i = 0; i < machine::kPaletteSize; ++i) {
+    const uint32_t rgb = machine::kPaletteRgb[i];
     mapped_[i] = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
   bar_ = SDL_MapRGB(format, 0, 0, 0);
@@ -212,7 +212,7 @@ bool Video::MapPalette(const SDL_PixelFormat* format) {
   return true;
 }
 
-void Video::Present(Machine& machine, Clock::time_point now) {
+void Video::Present(machine::Machine& machine, Clock::time_point now) {
   // Whatever happens below, the next try waits its refresh: a failing window must not eat the CPU.
   lastPresent_ = now;
   if (wayland_ != nullptr) {
@@ -250,7 +250,7 @@ void Video::Present(Machine& machine, Clock::time_point now) {
   // A window shown again, or resized, may have lost what it showed.
   const bool whole = drawWhole_ || repaint_ || surface != shownSurface_ ||
                      surface->w != shownWidth_ || surface->h != shownHeight_;
-  ComposeFrame(machine.graphics, machine.text, composed_.data());
+  machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
   const ScreenRect changed = whole ? ScreenRect{} : Difference(shown_.data(), composed_.data());
   if (!changed.Empty()) {
     // Should the window take only part of this frame, nothing it shows is known any more.
@@ -281,8 +281,8 @@ void Video::Present(Machine& machine, Clock::time_point now) {
 
 // The texture keeps the frame last written into it, so only what changed since goes into it; the
 // window is drawn whole from it at every present, since a renderer's back buffer keeps nothing.
-void Video::PresentThroughRenderer(Machine& machine) {
-  ComposeFrame(machine.graphics, machine.text, composed_.data());
+void Video::PresentThroughRenderer(machine::Machine& machine) {
+  machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
   const ScreenRect changed =
       drawWhole_ ? ScreenRect{} : Difference(shown_.data(), composed_.data());
   if (!changed.Empty() || repaint_) {
@@ -303,7 +303,7 @@ void Video::PresentThroughRenderer(Machine& machine) {
 
 // Each buffer holds the frame drawn in it, from the present before last: what differs from that is
 // drawn anew, and what differs from the frame shown is what the compositor is told changed.
-void Video::PresentThroughWayland(Machine& machine) {
+void Video::PresentThroughWayland(machine::Machine& machine) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
@@ -316,7 +316,7 @@ void Video::PresentThroughWayland(Machine& machine) {
     }
     return;
   }
-  ComposeFrame(machine.graphics, machine.text, composed_.data());
+  machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
   const bool whole = drawWhole_ || repaint_ || wayland_->Fresh();
   const ScreenRect changed = whole ? ScreenRect{} : Difference(shown_.data(), composed_.data());
   if (!changed.Empty()) {
@@ -333,8 +333,8 @@ void Video::PresentThroughWayland(Machine& machine) {
     buffer->known = true;
     buffer->frame = composed_;
     const Layout at = LayoutFor(width, height);
-    const int right = std::min(at.offsetX + kScreenWidth * at.scale, width);
-    const int bottom = std::min(at.offsetY + kScreenHeight * at.scale, height);
+    const int right = std::min(at.offsetX + machine::kScreenWidth * at.scale, width);
+    const int bottom = std::min(at.offsetY + machine::kScreenHeight * at.scale, height);
     const int left = std::min(at.offsetX + changed.x0 * at.scale, right);
     const int top = std::min(at.offsetY + changed.y0 * at.scale, bottom);
     const SDL_Rect damage =
@@ -352,4 +352,4 @@ void Video::PresentThroughWayland(Machine& machine) {
   Presented(machine);
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -15,7 +15,7 @@
 #include "sdl/renderer_view.h"
 #include "sdl/wayland_view.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,22 +43,22 @@ class Video {
 
   // Presents the frame when it has changed and the last present is a display refresh old; true
   // when it tried, since presenting speaks to the display.
-  bool PresentIfDue(Machine& machine, Clock::time_point now);
+  bool PresentIfDue(machine::Machine& machine, Clock::time_point now);
   bool HasPresented() const { return presentedOnce_; }
   // When a frame waits to be presented: the moment it is due.
-  std::optional<Clock::time_point> NextMoment(const Machine& machine) const;
+  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const;
 
   void ShowPointer(bool visible);
   // Moves the system pointer over screen pixel (x, y).
   void PlacePointer(int x, int y);
 
  private:
-  bool FramePending(const Machine& machine) const;
-  void Present(Machine& machine, Clock::time_point now);
-  void PresentThroughRenderer(Machine& machine);
-  void PresentThroughWayland(Machine& machine);
+  bool FramePending(const machine::Machine& machine) const;
+  void Present(machine::Machine& machine, Clock::time_point now);
+  void PresentThroughRenderer(machine::Machine& machine);
+  void PresentThroughWayland(machine::Machine& machine);
   // The frame as it stands is what the window shows, or will when it is shown again.
-  void Presented(const Machine& machine);
+  void Presented(const machine::Machine& machine);
   // True when the palette was mapped anew: what was drawn in the old colours is stale.
   bool MapPalette(const SDL_PixelFormat* format);
   bool DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect& drawn);
@@ -74,8 +74,10 @@ class Video {
 
   // The frame the window shows, and the next one. Until a frame has been drawn whole into the
   // surface that the window has now, the window's pixels are not known.
-  std::vector<uint8_t> shown_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  std::vector<uint8_t> composed_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint8_t> shown_ =
+      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
+  std::vector<uint8_t> composed_ =
+      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   bool drawWhole_ = true;
   bool repaint_ = false;
   bool presentedOnce_ = false;
@@ -84,7 +86,7 @@ class Video {
   int shownHeight_ = 0;
   uint64_t presentedVersion_ = 0;
   Clock::time_point lastPresent_;
-  std::array<uint32_t, kPaletteSize> mapped_{};
+  std::array<uint32_t, machine::kPaletteSize> mapped_{};
   uint32_t bar_ = 0;
   uint32_t mappedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   // Only for a window whose pixels are not 32 bits wide: drawn in 32 bits, then converted.
@@ -95,4 +97,4 @@ class Video {
   bool movesPointer_;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -14,7 +14,7 @@
 #include <limits>
 #endif
 
-namespace platform::sdl {
+namespace host::sdl {
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
 
@@ -226,4 +226,4 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage) {
 
 #endif
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

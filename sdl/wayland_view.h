@@ -17,7 +17,7 @@ struct wl_display;
 struct wl_shm;
 struct wl_surface;
 
-namespace platform::sdl {
+namespace host::sdl {
 
 class WaylandView {
  public:
@@ -28,7 +28,8 @@ class WaylandView {
     bool busy = false;
     // Until something has been drawn in it whole, what it holds is not known.
     bool known = false;
-    std::vector<uint8_t> frame = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
+    std::vector<uint8_t> frame =
+        std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   };
 
   // For the window's Wayland surface; nullptr when the window is on another video driver or the
@@ -65,4 +66,4 @@ class WaylandView {
   std::array<Buffer, 2> buffers_;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

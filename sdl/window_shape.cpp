@@ -6,7 +6,7 @@
 #include "hosts/layout.h"
 #include "sdl/report.h"
 
-namespace platform::sdl {
+namespace host::sdl {
 
 SDL_Rect StartPlace() {
   // SDL opens a window on its first display, the primary one, unless told otherwise.
@@ -15,11 +15,11 @@ SDL_Rect StartPlace() {
   if (SDL_GetDisplayUsableBounds(kDisplay, &usable) != 0) {
     // With no area to go by, the smallest window has the best chance of being wholly seen.
     return {SDL_WINDOWPOS_UNDEFINED_DISPLAY(kDisplay), SDL_WINDOWPOS_UNDEFINED_DISPLAY(kDisplay),
-            kScreenWidth, kScreenHeight};
+            machine::kScreenWidth, machine::kScreenHeight};
   }
   const int scale = StartScale(usable.w, usable.h);
-  const int width = kScreenWidth * scale;
-  const int height = kScreenHeight * scale;
+  const int width = machine::kScreenWidth * scale;
+  const int height = machine::kScreenHeight * scale;
   // On a display smaller than the screen itself the top left corner, with the menu bar, is seen.
   return {std::max(usable.x, usable.x + (usable.w - width) / 2),
           std::max(usable.y, usable.y + (usable.h - height) / 2), width, height};
@@ -62,4 +62,4 @@ void WindowShape::KeepWithinLimit() {
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 // Where the window opens: at the start scale of the first display's usable area, centred in it.
 SDL_Rect StartPlace();
@@ -29,4 +29,4 @@ class WindowShape {
   std::optional<SDL_Rect> windowed_;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -7,7 +7,7 @@
 #include <X11/extensions/XInput2.h>
 #endif
 
-namespace platform::sdl {
+namespace host::sdl {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -119,4 +119,4 @@ bool XMotion::ButtonPlace(const SDL_Event& event, int& x, int& y) const {
 
 #endif
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

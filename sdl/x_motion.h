@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-namespace platform::sdl {
+namespace host::sdl {
 
 class XMotion {
  public:
@@ -35,4 +35,4 @@ class XMotion {
   long mask_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace host::sdl

@@ -1,42 +1,54 @@
 #!/usr/bin/env bash
-# Fails when a source file reaches across the layers: SDL outside the SDL host, emscripten outside
-# the web host, the machine or the hosts including the program that runs on them, or the program
-# reaching below the services.
+# Fails, naming the offending line, when a source file reaches across the layers. Each folder may
+# include only the folders below it:
+#   program (game/ screen/ mouse/)  its own folders, and of the machine only its services and registers
+#   machine/                         machine/ alone: it owns the port it calls out through
+#   hosts/                           machine/
+#   sdl/, web/                       hosts/ and machine/, and each its own platform's headers alone
+#   tools/                           the machine, the hosts, the program's data and the entry
+#   app/                             anything
 set -euo pipefail
 top=${1:?the source folder}
 cd "$top"
 
 status=0
-sources() { find "$@" -name '*.cpp' -o -name '*.h' 2>/dev/null; }
+sources() { find "$@" \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null; }
 
-sdl=$(sources app game mouse machine hosts screen tools web | xargs grep -l -E '#include *[<"]SDL' || true)
-if [[ -n "$sdl" ]]; then
-  echo "SDL included outside sdl/:" $sdl
-  status=1
-fi
-emscripten=$(sources app game mouse machine hosts screen tools sdl tests |
-               xargs grep -l -E '#include *[<"]emscripten(\.h|/)' || true)
-if [[ -n "$emscripten" ]]; then
-  echo "emscripten included outside web/:" $emscripten
-  status=1
-fi
-upward=$(sources machine hosts sdl web | xargs grep -l -E '#include *"(app|game|mouse|screen)/' || true)
-if [[ -n "$upward" ]]; then
-  echo "the machine or a host includes the program:" $upward
-  status=1
-fi
-# The program sees the machine only as the services it calls and the registers of an interrupt.
-below=$(sources game mouse screen |
-          xargs grep -n -E '#include *"(machine|hosts|sdl|web)/' |
-          grep -v -E '#include *"machine/(services|registers)\.h"' || true)
-if [[ -n "$below" ]]; then
-  echo "the program includes more of the machine than its services and registers:"
-  echo "$below"
-  status=1
-fi
-sdlHeader=$(sources machine hosts | xargs grep -l -E '\bSDL_' || true)
-if [[ -n "$sdlHeader" ]]; then
-  echo "the machine or the hosts name an SDL type:" $sdlHeader
-  status=1
-fi
+# Prints the include lines of the folders given after --, other than those matching $1.
+includes_except() {
+  local allowed=$1
+  shift 2
+  sources "$@" | xargs -r grep -n -H -E '^#include *"' | grep -v -E "#include *\"($allowed)" || true
+}
+
+fail_with() {
+  local what=$1 lines=$2
+  if [[ -n "$lines" ]]; then
+    echo "$what:"
+    echo "$lines"
+    status=1
+  fi
+}
+
+program='game/|screen/|mouse/'
+fail_with "the program includes more of the machine than its services and registers" \
+  "$(includes_except "$program|machine/(services|registers)\.h\"" -- game screen mouse)"
+fail_with "the machine includes something above it" \
+  "$(includes_except 'machine/' -- machine)"
+fail_with "the hosts' shared code includes something above the machine" \
+  "$(includes_except 'machine/|hosts/' -- hosts)"
+fail_with "the desktop host includes the program, the page or an entry" \
+  "$(includes_except 'machine/|hosts/|sdl/' -- sdl)"
+fail_with "the web host includes the program, the desktop host or an entry" \
+  "$(includes_except 'machine/|hosts/|web/' -- web)"
+fail_with "a tool includes a platform's host" \
+  "$(includes_except 'machine/|hosts/|game/|app/entry\.h' -- tools)"
+
+fail_with "SDL included outside sdl/" \
+  "$(sources app game mouse machine hosts screen tools web | xargs -r grep -n -H -E '#include *[<"]SDL' || true)"
+fail_with "emscripten included outside web/" \
+  "$(sources app game mouse machine hosts screen tools sdl tests |
+       xargs -r grep -n -H -E '#include *[<"]emscripten(\.h|/)' || true)"
+fail_with "the machine or the hosts name an SDL type" \
+  "$(sources machine hosts | xargs -r grep -n -H -E '\bSDL_' || true)"
 exit $status

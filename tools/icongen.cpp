@@ -46,14 +46,14 @@ Emblem ReadEmblem() {
   return emblem;
 }
 
-platform::Picture Render(const Emblem& emblem, int size) {
+host::Picture Render(const Emblem& emblem, int size) {
   const int scale = size / kEmblemSize;
-  platform::Picture picture{size, size, {}};
+  host::Picture picture{size, size, {}};
   picture.rgba.reserve(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int value = emblem[static_cast<size_t>(y / scale) * kEmblemSize + x / scale];
-      const uint32_t rgb = platform::kPaletteRgb[static_cast<size_t>(value)];
+      const uint32_t rgb = machine::kPaletteRgb[static_cast<size_t>(value)];
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 16));
       picture.rgba.push_back(static_cast<uint8_t>(rgb >> 8));
       picture.rgba.push_back(static_cast<uint8_t>(rgb));
@@ -92,7 +92,7 @@ bool WriteIco(const Emblem& emblem, const std::vector<int>& sizes, const std::st
   PutLittleEndian(head, static_cast<uint32_t>(sizes.size()), 2);
   const size_t imagesAt = kHeaderBytes + kEntryBytes * sizes.size();
   for (int size : sizes) {
-    const std::vector<uint8_t> png = platform::EncodePng(Render(emblem, size));
+    const std::vector<uint8_t> png = host::EncodePng(Render(emblem, size));
     const uint32_t edge = size >= 256 ? 0 : static_cast<uint32_t>(size);
     PutLittleEndian(head, edge, 1);
     PutLittleEndian(head, edge, 1);
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 0; i < args.size(); i += 2) {
       const std::string path(args[i + 1]);
-      if (!platform::WritePng(Render(emblem, (*sizes)[i / 2]), path)) {
+      if (!host::WritePng(Render(emblem, (*sizes)[i / 2]), path)) {
         std::cerr << "icongen: cannot write " << path << '\n';
         return 1;
       }

@@ -15,13 +15,13 @@
 namespace {
 
 struct Scene {
-  std::vector<platform::PointerEvent> mouse;
+  std::vector<machine::PointerEvent> mouse;
   int poll;  // the picture shows the screen as this poll finds it
 };
 
 std::optional<Scene> Find(const std::string& name) {
   constexpr uint16_t kLeft = 1;
-  const platform::PointerEvent emblem{22, 8, kLeft};
+  const machine::PointerEvent emblem{22, 8, kLeft};
   if (name == "start") {
     return Scene{{{325, 210, 0}}, 1};
   }
@@ -31,7 +31,7 @@ std::optional<Scene> Find(const std::string& name) {
   }
   if (name == "shuffle-menu") {
     // A shuffle from the left title-bar box, then the emblem, dragged onto "低  速".
-    std::vector<platform::PointerEvent> mouse{{262, 120, kLeft}};
+    std::vector<machine::PointerEvent> mouse{{262, 120, kLeft}};
     mouse.insert(mouse.end(), 40, {300, 300, 0});
     mouse.insert(mouse.end(), {emblem, {40, 88, kLeft}, {40, 88, kLeft}});
     return Scene{mouse, 44};
@@ -39,8 +39,8 @@ std::optional<Scene> Find(const std::string& name) {
   return std::nullopt;
 }
 
-platform::Picture Scaled(const platform::Picture& p, int scale) {
-  platform::Picture out{p.width * scale, p.height * scale, {}};
+host::Picture Scaled(const host::Picture& p, int scale) {
+  host::Picture out{p.width * scale, p.height * scale, {}};
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
@@ -62,17 +62,17 @@ int main(int argc, char** argv) {
     std::cerr << "usage: picture start|file-menu|shuffle-menu out.png\n";
     return 2;
   }
-  platform::MemoryHost host;
+  host::MemoryHost host;
   host.mouse = scene->mouse;
   host.clock = 4321000;
   // Past the scene the right button ends the run.
   host.mouse.resize(scene->poll + 1, scene->mouse.back());
   host.mouse.push_back({0, 0, 2});
-  platform::Machine machine(host);
-  std::optional<platform::Picture> picture;
-  host.onPoll = [&](platform::MemoryHost& h) {
+  machine::Machine machine(host);
+  std::optional<host::Picture> picture;
+  host.onPoll = [&](host::MemoryHost& h) {
     if (h.polls == scene->poll) {
-      picture = platform::CaptureScreen(machine.graphics, machine.text);
+      picture = host::CaptureScreen(machine.graphics, machine.text);
     }
   };
   RunEntry(machine, std::cerr);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::cerr << "picture: the program ended before the scene\n";
     return 1;
   }
-  if (!platform::WritePng(Scaled(*picture, 2), argv[2])) {
+  if (!host::WritePng(Scaled(*picture, 2), argv[2])) {
     std::cerr << "picture: cannot write " << argv[2] << '\n';
     return 1;
   }

@@ -5,7 +5,7 @@
 
 #include "hosts/keys.h"
 
-namespace platform::web {
+namespace host::web {
 
 namespace {
 
@@ -20,13 +20,13 @@ constexpr int kCapsLock = 16;
 uint16_t ButtonsOf(int pageButtons) {
   uint16_t buttons = 0;
   if ((pageButtons & 1) != 0) {
-    buttons |= static_cast<uint16_t>(Button::kLeft);
+    buttons |= static_cast<uint16_t>(machine::Button::kLeft);
   }
   if ((pageButtons & 2) != 0) {
-    buttons |= static_cast<uint16_t>(Button::kRight);
+    buttons |= static_cast<uint16_t>(machine::Button::kRight);
   }
   if ((pageButtons & 4) != 0) {
-    buttons |= static_cast<uint16_t>(Button::kMiddle);
+    buttons |= static_cast<uint16_t>(machine::Button::kMiddle);
   }
   return buttons;
 }
@@ -65,4 +65,4 @@ bool Input::FocusLost() {
   return true;
 }
 
-}  // namespace platform::web
+}  // namespace host::web

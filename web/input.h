@@ -6,12 +6,12 @@
 #include "hosts/layout.h"
 #include "machine/machine.h"
 
-namespace platform::web {
+namespace host::web {
 
 class Input {
  public:
   // The machine that takes the input; none between runs, when the input goes nowhere.
-  void Attach(Machine* machine) { machine_ = machine; }
+  void Attach(machine::Machine* machine) { machine_ = machine; }
 
   // A pointer state in the page's device pixels, buttons as the page numbers them. True when a
   // machine took it.
@@ -23,7 +23,7 @@ class Input {
   bool FocusLost();
 
  private:
-  Machine* machine_ = nullptr;
+  machine::Machine* machine_ = nullptr;
 };
 
-}  // namespace platform::web
+}  // namespace host::web

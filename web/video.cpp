@@ -8,7 +8,7 @@
 #include "machine/pointer_shape.h"
 #include "web/page.h"
 
-namespace platform::web {
+namespace host::web {
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 // presenting at most this often keeps well within any display's frames.
 constexpr Clock::duration kRefresh = std::chrono::nanoseconds(1'000'000'000 / 60);
 // Browsers refuse pointer images larger than 128 pixels; the arrow stops growing at that size.
-constexpr int kMaxPointerScale = 128 / kPointerSize;
+constexpr int kMaxPointerScale = 128 / machine::kPointerSize;
 
 }  // namespace
 
@@ -32,11 +32,11 @@ void Video::MakePointer() {
     return;
   }
   pointerScale_ = scale;
-  const int size = kPointerSize * scale;
+  const int size = machine::kPointerSize * scale;
   std::vector<uint8_t> image(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const char c = kDefaultPointer[y / scale][x / scale];
+      const char c = machine::kDefaultPointer[y / scale][x / scale];
       uint8_t* pixel = image.data() + (static_cast<size_t>(y) * size + x) * 4;
       const uint8_t level = c == 'o' ? 255 : 0;
       pixel[0] = level;
@@ -57,31 +57,31 @@ void Video::Begin() {
   presentedVersion_ = 0;
 }
 
-bool Video::FramePending(const Machine& machine) const {
+bool Video::FramePending(const machine::Machine& machine) const {
   return !presentedOnce_ || machine.FrameVersion() != presentedVersion_;
 }
 
-std::optional<Clock::time_point> Video::NextMoment(const Machine& machine) const {
+std::optional<Clock::time_point> Video::NextMoment(const machine::Machine& machine) const {
   if (!FramePending(machine)) {
     return std::nullopt;
   }
   return lastPresent_ + kRefresh;
 }
 
-void Video::PresentIfDue(Machine& machine, Clock::time_point now) {
+void Video::PresentIfDue(machine::Machine& machine, Clock::time_point now) {
   if (FramePending(machine) && (!presentedOnce_ || now - lastPresent_ >= kRefresh)) {
     PresentNow(machine, now);
   }
 }
 
-void Video::PresentNow(Machine& machine, Clock::time_point now) {
+void Video::PresentNow(machine::Machine& machine, Clock::time_point now) {
   if (!FramePending(machine)) {
     return;
   }
   lastPresent_ = now;
   presentedOnce_ = true;
   presentedVersion_ = machine.FrameVersion();
-  ComposeFrame(machine.graphics, machine.text, composed_.data());
+  machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
   const ScreenRect changed =
       canvasDrawn_ ? Difference(shown_.data(), composed_.data()) : ScreenRect{};
   if (changed.Empty()) {
@@ -89,8 +89,8 @@ void Video::PresentNow(Machine& machine, Clock::time_point now) {
   }
   for (int y = changed.y0; y < changed.y1; ++y) {
     for (int x = changed.x0; x < changed.x1; ++x) {
-      const size_t at = static_cast<size_t>(y) * kScreenWidth + x;
-      const uint32_t rgb = kPaletteRgb[composed_[at]];
+      const size_t at = static_cast<size_t>(y) * machine::kScreenWidth + x;
+      const uint32_t rgb = machine::kPaletteRgb[composed_[at]];
       uint8_t* pixel = rgba_.data() + at * 4;
       pixel[0] = static_cast<uint8_t>(rgb >> 16);
       pixel[1] = static_cast<uint8_t>(rgb >> 8);
@@ -104,4 +104,4 @@ void Video::PresentNow(Machine& machine, Clock::time_point now) {
   canvasDrawn_ = true;
 }
 
-}  // namespace platform::web
+}  // namespace host::web

@@ -10,7 +10,7 @@
 #include "machine/machine.h"
 #include "machine/screen.h"
 
-namespace platform::web {
+namespace host::web {
 
 using Clock = std::chrono::steady_clock;
 
@@ -25,29 +25,32 @@ class Video {
   void Begin();
 
   // Presents the frame when it has changed and the last present is a display refresh old.
-  void PresentIfDue(Machine& machine, Clock::time_point now);
+  void PresentIfDue(machine::Machine& machine, Clock::time_point now);
   // Presents the frame if it has changed, however recent the last present.
-  void PresentNow(Machine& machine, Clock::time_point now);
+  void PresentNow(machine::Machine& machine, Clock::time_point now);
   // When a frame waits to be presented: the moment it is due.
-  std::optional<Clock::time_point> NextMoment(const Machine& machine) const;
+  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const;
 
   void ShowPointer(bool shown);
 
  private:
-  bool FramePending(const Machine& machine) const;
+  bool FramePending(const machine::Machine& machine) const;
   void MakePointer();
 
   Layout layout_;
   int pointerScale_ = 0;
 
   // The frame the canvas shows, and the next one, as palette indices; the next one's pixels too.
-  std::vector<uint8_t> shown_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  std::vector<uint8_t> composed_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight);
-  std::vector<uint8_t> rgba_ = std::vector<uint8_t>(kScreenWidth * kScreenHeight * 4);
+  std::vector<uint8_t> shown_ =
+      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
+  std::vector<uint8_t> composed_ =
+      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
+  std::vector<uint8_t> rgba_ =
+      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight * 4);
   bool canvasDrawn_ = false;
   bool presentedOnce_ = false;
   uint64_t presentedVersion_ = 0;
   Clock::time_point lastPresent_;
 };
 
-}  // namespace platform::web
+}  // namespace host::web

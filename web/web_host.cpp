@@ -12,7 +12,7 @@
 #include "web/page.h"
 #include "web/video.h"
 
-namespace platform {
+namespace host::web {
 
 namespace {
 
@@ -56,14 +56,14 @@ void WebHost::RingOwed() {
   }
 }
 
-void WebHost::Tend(Machine& machine, Clock::time_point now) {
-  ThePage().video.PresentIfDue(machine, now);
+void WebHost::Tend(machine::Machine& machine, Clock::time_point now) {
+  host::web::ThePage().video.PresentIfDue(machine, now);
   // After the present, so that a beep is heard with the frame that goes with it.
   RingOwed();
 }
 
-void WebHost::WaitForInput(Machine& machine, std::optional<Clock::time_point> until) {
-  ThePage().input.Attach(&machine);
+void WebHost::WaitForInput(machine::Machine& machine, std::optional<Clock::time_point> until) {
+  host::web::ThePage().input.Attach(&machine);
   double ms = -1;
   if (until) {
     // Whole milliseconds, rounded up, so that a wait never ends just short of its moment and spins.
@@ -74,8 +74,8 @@ void WebHost::WaitForInput(Machine& machine, std::optional<Clock::time_point> un
   lastTurn_ = Clock::now();
 }
 
-void WebHost::Pump(Machine& machine, PollKind kind) {
-  Page& page = ThePage();
+void WebHost::Pump(machine::Machine& machine, machine::PollKind kind) {
+  host::web::Page& page = host::web::ThePage();
   page.input.Attach(&machine);
   idle_.Note(kind, machine.TakeActivity());
   // Until something reaches the program that can change its next pass, waking for anything else
@@ -112,7 +112,7 @@ void WebHost::Beep() {
   owedBeeps_ = std::min(owedBeeps_ + 1, kMaxBellsQueued);
 }
 
-void WebHost::Pause(Machine& machine, std::chrono::microseconds duration) {
+void WebHost::Pause(machine::Machine& machine, std::chrono::microseconds duration) {
   const Clock::time_point deadline = Clock::now() + duration;
   for (;;) {
     const Clock::time_point now = Clock::now();
@@ -121,13 +121,13 @@ void WebHost::Pause(Machine& machine, std::chrono::microseconds duration) {
     if (now >= deadline) {
       return;
     }
-    WaitForInput(machine,
-                 Earliest(std::make_optional(deadline), ThePage().video.NextMoment(machine)));
+    WaitForInput(machine, Earliest(std::make_optional(deadline),
+                                   host::web::ThePage().video.NextMoment(machine)));
   }
 }
 
 void WebHost::PointerVisibilityChanged(bool visible) {
-  ThePage().video.ShowPointer(visible);
+  host::web::ThePage().video.ShowPointer(visible);
 }
 
 // A page cannot move the user's pointer. The driver keeps the position it was given until the
@@ -137,32 +137,32 @@ void WebHost::PointerPlaced(int x, int y) {
   static_cast<void>(y);
 }
 
-void WebHost::OfferReplay(Machine& machine) {
-  Page& page = ThePage();
+void WebHost::OfferReplay(machine::Machine& machine) {
+  host::web::Page& page = host::web::ThePage();
   page.input.Attach(nullptr);
   page.video.PresentNow(machine, Clock::now());
   RingOwed();
   slide_page_offer_replay();
 }
 
-}  // namespace platform
+}  // namespace host::web
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void slide_web_resized(int width, int height) {
-  platform::ThePage().video.Resized(width, height);
+  host::web::ThePage().video.Resized(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_pointer(int x, int y, int buttons) {
-  platform::Page& page = platform::ThePage();
+  host::web::Page& page = host::web::ThePage();
   return page.input.Pointer(page.video.PageLayout(), x, y, buttons) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_key(const char* code, int modifiers) {
-  return platform::ThePage().input.Key(code, modifiers) ? 1 : 0;
+  return host::web::ThePage().input.Key(code, modifiers) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_focus_lost() {
-  return platform::ThePage().input.FocusLost() ? 1 : 0;
+  return host::web::ThePage().input.FocusLost() ? 1 : 0;
 }
 }

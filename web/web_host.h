@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/host.h"
 #include "hosts/idle_policy.h"
 #include "hosts/time_of_day.h"
+#include "machine/host.h"
 
-namespace platform {
+namespace host::web {
 
-class WebHost : public Host {
+class WebHost : public machine::Host {
  public:
   // Opens the page the first time; the page's input goes to the machine that this host pumps,
   // until the host is gone.
@@ -21,16 +21,16 @@ class WebHost : public Host {
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
-  void Pump(Machine& machine, PollKind kind) override;
+  void Pump(machine::Machine& machine, machine::PollKind kind) override;
   int32_t CentisecondsSinceMidnight() override;
   void Beep() override;
-  void Pause(Machine& machine, std::chrono::microseconds duration) override;
+  void Pause(machine::Machine& machine, std::chrono::microseconds duration) override;
   void PointerVisibilityChanged(bool visible) override;
   void PointerPlaced(int x, int y) override;
 
   // Called when the program has ended: shows its last screen and returns when the user asks to
   // play again.
-  void OfferReplay(Machine& machine);
+  void OfferReplay(machine::Machine& machine);
 
  private:
   // Hands the beeps owed to the page, after the frame that goes with them.
@@ -38,9 +38,9 @@ class WebHost : public Host {
   using Clock = std::chrono::steady_clock;
 
   // Presents and rings what is due now.
-  void Tend(Machine& machine, Clock::time_point now);
+  void Tend(machine::Machine& machine, Clock::time_point now);
   // Lets the browser run until input comes or `until` has passed.
-  void WaitForInput(Machine& machine, std::optional<Clock::time_point> until);
+  void WaitForInput(machine::Machine& machine, std::optional<Clock::time_point> until);
 
   IdlePolicy idle_;
   TimeOfDay timeOfDay_;
@@ -48,4 +48,4 @@ class WebHost : public Host {
   Clock::time_point lastTurn_;
 };
 
-}  // namespace platform
+}  // namespace host::web
