@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -166,6 +167,15 @@ SdlHost::SdlHost(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 SdlHost::~SdlHost() {
   parts_->bell.Finish();
+}
+
+void SdlHost::ReportStartFailure(const std::string& error) {
+  const std::string line = "slide: " + error;
+  std::cerr << line << '\n' << std::flush;
+#if defined(_WIN32)
+  // Should the box fail as well, the line on standard error is all that can be said.
+  static_cast<void>(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SLIDE", line.c_str(), nullptr));
+#endif
 }
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
