@@ -2,15 +2,24 @@
 #include "sdl/display_wait.h"
 
 #include <SDL_syswm.h>
-#include <poll.h>
-#include <wayland-client.h>
 
 #include <algorithm>
+
+// Only an X or a Wayland connection is a file to wait on; elsewhere (Windows) SDL waits itself.
+#if defined(SDL_VIDEO_DRIVER_X11) || defined(SDL_VIDEO_DRIVER_WAYLAND)
+#define SLIDE_DISPLAY_CONNECTION
+#include <poll.h>
+
 #include <cerrno>
 #include <ctime>
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client.h>
+#endif
 
 namespace host::sdl {
 
+#if defined(SLIDE_DISPLAY_CONNECTION)
 namespace {
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
@@ -22,6 +31,7 @@ timespec TimeUntil(Clock::time_point at) {
 }
 
 }  // namespace
+#endif
 
 DisplayWait::DisplayWait(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -61,6 +71,7 @@ void DisplayWait::HoldWhileHovering(Clock::time_point until) {
 }
 
 bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
+#if defined(SLIDE_DISPLAY_CONNECTION)
   if (held_) {
     const timespec left = TimeUntil(until ? std::min(*held_, *until) : *held_);
     if (nanosleep(&left, nullptr) != 0) {
@@ -74,6 +85,7 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
     }
     held_.reset();
   }
+#endif
   if (!settled_) {
     SDL_PumpEvents();
     // The end-of-poll marker SDL keeps in its queue is no event.
@@ -84,6 +96,7 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
     }
     settled_ = true;
   }
+#if defined(SLIDE_DISPLAY_CONNECTION)
   timespec timeout{};
   if (until) {
     timeout = TimeUntil(*until);
@@ -97,6 +110,11 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
   }
   // Input, or a signal, which SDL turns into a request to close.
   return ready != 0;
+#else
+  // Never called: with no connection Usable() is false and the host has SDL wait.
+  static_cast<void>(until);
+  return false;
+#endif
 }
 
 }  // namespace host::sdl

@@ -3,6 +3,8 @@
 #include "sdl/wayland_view.h"
 
 #include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -12,8 +14,11 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#endif
 
 namespace host::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 
 struct WaylandView::Globals {
   wl_shm* shm = nullptr;
@@ -310,5 +315,32 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage, bool whole) {
   }
   return true;
 }
+
+#else
+
+// An SDL without Wayland (the one for Windows) puts every window on another video driver.
+
+std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
+  static_cast<void>(window);
+  return nullptr;
+}
+
+WaylandView::~WaylandView() = default;
+
+WaylandView::Buffer* WaylandView::FreeBuffer(int width, int height, bool& failed) {
+  static_cast<void>(width);
+  static_cast<void>(height);
+  failed = true;
+  return nullptr;
+}
+
+bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage, bool whole) {
+  static_cast<void>(buffer);
+  static_cast<void>(damage);
+  static_cast<void>(whole);
+  return false;
+}
+
+#endif
 
 }  // namespace host::sdl
