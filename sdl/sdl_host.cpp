@@ -140,6 +140,9 @@ void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
       input.Drain(machine);
       // What the events bring about may speak to the display, and nothing pumps after the last.
       display.Stir();
+      if (input.NextMoment()) {
+        display.HoldWhileHovering(Clock::now() + video.Refresh());
+      }
     }
     return;
   }
