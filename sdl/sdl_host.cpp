@@ -192,8 +192,14 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   }
   // Keys are read by their place and text input never starts, so Xlib's input method has nothing
   // to compose; left alone it parses the locale's whole Compose table inside SDL_Init, some 10 ms
-  // of every start. The game starts no other program, so no other sees the empty table.
-  SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+  // of every start. The game starts no other program, so no other sees the empty table. Only where
+  // X comes first: on Wayland xkbcommon reads the same name, and says it cannot map a device.
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string_view drivers = chosen != nullptr ? chosen : "";
+  const char* display = SDL_getenv("DISPLAY");
+  if (drivers.starts_with("x11") && display != nullptr && *display != '\0') {
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+  }
   int started = 0;
   {
     // The display libraries that find no display say so on standard error; the player is told
