@@ -197,6 +197,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  sdl::WatchDisplay(window);
   auto parts = std::make_unique<Parts>(window);
   SDL_ClearError();
   if (SDL_GetWindowSurface(window) == nullptr) {
