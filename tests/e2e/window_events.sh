@@ -12,7 +12,8 @@ X_PEER=${5:?the x_peer helper}
 [[ $E2E_CASE != resize-huge ]] || E2E_XVFB_SCREEN=4096x3072x24
 # open-on-WIDTHxHEIGHT starts the game on a screen that size.
 [[ $E2E_CASE != open-on-* ]] || E2E_XVFB_SCREEN=${E2E_CASE#open-on-}x24
-# Fullscreen is the window manager's to carry out, and the click that focuses a window its doing.
+# Fullscreen is the window manager's to carry out, and the click that focuses a window its doing;
+# fullscreen-no-wm is what becomes of F11 without one.
 [[ $E2E_CASE != fullscreen && $E2E_CASE != click-through ]] || E2E_WM=1
 
 # --- the window ------------------------------------------------------------------------------
@@ -282,6 +283,24 @@ case $E2E_CASE in
     start_shuffle "for Enter"
     e2e_key Return
     e2e_expect_still "Enter alone during a shuffle"
+    ;;
+  fullscreen-no-wm)
+    # With no window manager nobody carries fullscreen out, and SDL takes the window to be as large
+    # as the display while it stays as it was. The game goes by the window as it is: F11 changes
+    # nothing to be seen, and the game plays on in it.
+    xdotool windowmove "$E2E_WIN" 100 80 windowsize "$E2E_WIN" 900 600
+    expect_placed 100 80 900 600 "moved and resized"
+    expect_screen "$start" "moved and resized"
+    e2e_key F11
+    e2e_expect_board_kept "F11 without a window manager"
+    same_screen "$start" "F11 without a window manager" || e2e_fail "after F11: $E2E_WHY"
+    e2e_placed_as 100 80 900 600 || e2e_fail "after F11: $E2E_WHY"
+    expect_pointer_shown 500 300 "F11 without a window manager"
+    click_slides 4 3 "F11 without a window manager"
+    e2e_key F11
+    e2e_expect_board_kept "F11 again without a window manager"
+    e2e_placed_as 100 80 900 600 || e2e_fail "after F11 again: $E2E_WHY"
+    click_slides 4 4 "F11 again without a window manager"
     ;;
   click-through)
     # The window manager gives the game's window the focus back on a click into it, and that
