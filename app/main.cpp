@@ -14,7 +14,9 @@ namespace {
 // Started with standard input, output or error closed, the process would hand that number to the
 // next thing it opens, the display's connection say, and what it writes on standard error would
 // go to the display server. The null device stands in for each one closed, before anything opens.
+// Where there is no such question to ask (Windows), there is no /dev/null either.
 void FillClosedStandardStreams() {
+#if defined(F_GETFD)
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
       continue;
@@ -25,6 +27,7 @@ void FillClosedStandardStreams() {
       return;
     }
   }
+#endif
 }
 
 }  // namespace

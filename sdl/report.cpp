@@ -5,7 +5,9 @@
 #include <SDL_syswm.h>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 #include <wayland-client.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +20,10 @@ namespace host::sdl {
 namespace {
 
 bool warned = false;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 // The Wayland connection SDL speaks through, when it does.
 wl_display* wayland = nullptr;
+#endif
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // Xlib calls this when its connection fails, and ends the process should it return.
@@ -30,8 +34,10 @@ int XConnectionLost(Display* display) {
 }
 #endif
 
-// What to say when the Wayland connection has failed; nothing while it holds.
+// What to say when the Wayland connection has failed; nothing while it holds, or where SDL speaks
+// no Wayland.
 std::optional<std::string> WaylandLoss() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (wayland == nullptr) {
     return std::nullopt;
   }
@@ -43,6 +49,9 @@ std::optional<std::string> WaylandLoss() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   return std::string("lost the connection to the Wayland display ") +
          (name != nullptr ? name : "wayland-0") + " (" + std::strerror(error) + ")";
+#else
+  return std::nullopt;
+#endif
 }
 
 }  // namespace
