@@ -398,12 +398,6 @@ bool WaylandWindow::Pump() {
     SDL_SetError("%s: %s", call, std::strerror(errno));
     return false;
   };
-  if (wl_display_dispatch_pending(display_) < 0) {
-    return failed("wl_display_dispatch_pending");
-  }
-  if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
-    return failed("wl_display_flush");
-  }
   while (wl_display_prepare_read(display_) != 0) {
     if (wl_display_dispatch_pending(display_) < 0) {
       return failed("wl_display_dispatch_pending");
@@ -419,6 +413,11 @@ bool WaylandWindow::Pump() {
   }
   if (wl_display_dispatch_pending(display_) < 0) {
     return failed("wl_display_dispatch_pending");
+  }
+  // What the handlers asked (libdecor's commits, the pointer's image) goes now, before any sleep.
+  // A full socket sends the rest at the next pump.
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+    return failed("wl_display_flush");
   }
   return true;
 }
