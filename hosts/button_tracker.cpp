@@ -60,6 +60,9 @@ void ButtonTracker::Button(PointerSink& sink, uint16_t button, bool press, Scree
     at = placed_;
   }
   placedButton_ = 0;
+  if (button == 0) {
+    return;
+  }
   const bool swallowed = (serverPressed_ & button) != 0;
   serverPressed_ = Without(serverPressed_, button);
   // Button changes are never held back, and the motion before one comes first.

@@ -61,9 +61,10 @@ class ButtonTracker {
   // happened, which the toolkit may have got wrong, and that a press happened, which the toolkit
   // swallows when it still thinks the button down from before the focus went.
   void ServerSaw(uint16_t button, bool press, ScreenPoint at);
-  // A press or release of one button as the toolkit reports it. A release of a button the program
-  // does not see held (its press never reached the program, or the focus change ended it) does
-  // nothing, unless the server saw a press the toolkit swallowed: then it is that whole click.
+  // A press or release of one button (0: one the driver does not know) as the toolkit reports it. A
+  // release of a button the program does not see held (its press never reached the program, or the
+  // focus change ended it) does nothing, unless the server saw a press the toolkit swallowed: then
+  // it is that whole click.
   void Button(PointerSink& sink, uint16_t button, bool press, ScreenPoint at,
               Clock::time_point now);
   // The state of all the buttons at `at`, for a host whose events carry it (the page): each
