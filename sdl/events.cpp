@@ -2,6 +2,7 @@
 #include "sdl/events.h"
 
 #include "hosts/keys.h"
+#include "sdl/report.h"
 
 namespace host::sdl {
 
@@ -55,6 +56,8 @@ void Events::HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& event
 void Events::Handle(machine::Machine& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      // SDL asks to close when the Wayland connection fails, too.
+      ThrowIfDisplayLost();
       throw machine::CloseRequested{};
     case SDL_WINDOWEVENT:
       HandleWindowEvent(machine, event.window);
