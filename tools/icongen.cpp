@@ -1,12 +1,16 @@
-// icongen: writes the desktop icon, the program's own emblem, as PNGs at the build.
+// icongen: writes the desktop icon, the program's own emblem, as PNGs at the build, or as one
+// Windows icon file that holds it at several sizes.
 //
 // Usage: icongen SIZE OUT.png [SIZE OUT.png ...]
+//        icongen --ico OUT.ico SIZE [SIZE ...]
 // SIZE is the edge in pixels, a multiple of 16; each emblem cell becomes a square of pixels.
 // The emblem comes from the built-in values the program itself reads, so the icon cannot drift
 // from the picture in the menu bar.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -70,25 +74,98 @@ std::optional<int> ParseSize(std::string_view text) {
   return size;
 }
 
+void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  }
+}
+
+// A Windows icon file whose images are PNGs, which Windows reads at every size since Vista. The
+// directory says 0 for an edge of 256, which its one byte cannot hold.
+bool WriteIco(const Emblem& emblem, const std::vector<int>& sizes, const std::string& path) {
+  constexpr int kHeaderBytes = 6;
+  constexpr int kEntryBytes = 16;
+  std::vector<uint8_t> head;
+  std::vector<uint8_t> images;
+  PutLittleEndian(head, 0, 2);
+  PutLittleEndian(head, 1, 2);
+  PutLittleEndian(head, static_cast<uint32_t>(sizes.size()), 2);
+  const size_t imagesAt = kHeaderBytes + kEntryBytes * sizes.size();
+  for (int size : sizes) {
+    const std::vector<uint8_t> png = host::EncodePng(Render(emblem, size));
+    const uint32_t edge = size >= 256 ? 0 : static_cast<uint32_t>(size);
+    PutLittleEndian(head, edge, 1);
+    PutLittleEndian(head, edge, 1);
+    PutLittleEndian(head, 0, 2);   // no palette, reserved
+    PutLittleEndian(head, 1, 2);   // planes
+    PutLittleEndian(head, 32, 2);  // bits per pixel
+    PutLittleEndian(head, static_cast<uint32_t>(png.size()), 4);
+    PutLittleEndian(head, static_cast<uint32_t>(imagesAt + images.size()), 4);
+    images.insert(images.end(), png.begin(), png.end());
+  }
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  file.write(reinterpret_cast<const char*>(images.data()),
+             static_cast<std::streamsize>(images.size()));
+  return static_cast<bool>(file);
+}
+
+// The sizes from `first` on, or nullopt after a message when one is no size.
+std::optional<std::vector<int>> ParseSizes(const std::vector<std::string_view>& args, size_t first,
+                                           size_t step) {
+  std::vector<int> sizes;
+  for (size_t i = first; i < args.size(); i += step) {
+    const std::optional<int> size = ParseSize(args[i]);
+    if (!size) {
+      std::cerr << "icongen: size " << args[i] << " is not a positive multiple of " << kEmblemSize
+                << '\n';
+      return std::nullopt;
+    }
+    sizes.push_back(*size);
+  }
+  return sizes;
+}
+
+// A Windows icon holds one image of each size up to 256.
+bool IcoSizesFit(const std::vector<int>& sizes) {
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    if (sizes[i] > 256 || std::find(sizes.begin(), sizes.begin() + static_cast<long>(i),
+                                    sizes[i]) != sizes.begin() + static_cast<long>(i)) {
+      std::cerr << "icongen: an icon file holds each size up to 256 once, not " << sizes[i] << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty() || args.size() % 2 != 0) {
-    std::cerr << "usage: icongen SIZE OUT.png [SIZE OUT.png ...]\n";
+  const bool ico = !args.empty() && args[0] == "--ico";
+  if (ico ? args.size() < 3 : args.empty() || args.size() % 2 != 0) {
+    std::cerr << "usage: icongen SIZE OUT.png [SIZE OUT.png ...]\n"
+                 "       icongen --ico OUT.ico SIZE [SIZE ...]\n";
+    return 2;
+  }
+  const std::optional<std::vector<int>> sizes =
+      ico ? ParseSizes(args, 2, 1) : ParseSizes(args, 0, 2);
+  if (!sizes || (ico && !IcoSizesFit(*sizes))) {
     return 2;
   }
   try {
     const Emblem emblem = ReadEmblem();
-    for (size_t i = 0; i < args.size(); i += 2) {
-      const std::optional<int> size = ParseSize(args[i]);
-      if (!size) {
-        std::cerr << "icongen: size " << args[i] << " is not a positive multiple of " << kEmblemSize
-                  << '\n';
-        return 2;
+    if (ico) {
+      const std::string path(args[1]);
+      if (!WriteIco(emblem, *sizes, path)) {
+        std::cerr << "icongen: cannot write " << path << '\n';
+        return 1;
       }
+      return 0;
+    }
+    for (size_t i = 0; i < args.size(); i += 2) {
       const std::string path(args[i + 1]);
-      if (!host::WritePng(Render(emblem, *size), path)) {
+      if (!host::WritePng(Render(emblem, (*sizes)[i / 2]), path)) {
         std::cerr << "icongen: cannot write " << path << '\n';
         return 1;
       }
