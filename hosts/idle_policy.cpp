@@ -27,6 +27,9 @@ int32_t Forward(int32_t from, int32_t to) {
 }  // namespace
 
 int32_t IdlePolicy::Judge(InputWaiting waiting) const {
+  if (!waiting.shown) {
+    return -1;
+  }
   const uint32_t pass = (recent_ | recent_ >> 8 | recent_ >> 16 | recent_ >> 24) & 0xFF;
   // Input waiting where the program never looks cannot change its pass: an open menu reads no
   // keys, so a key pressed meanwhile waits for the main loop.
