@@ -14,6 +14,7 @@
 #include "machine/machine.h"
 #include "sdl/bell.h"
 #include "sdl/display_wait.h"
+#include "sdl/events.h"
 #include "sdl/input.h"
 #include "sdl/report.h"
 #include "sdl/video.h"
@@ -98,7 +99,7 @@ struct Window {
 
 struct SdlHost::Parts {
   explicit Parts(SDL_Window* w)
-      : window{w}, video(w), shape(w), input(video, shape, w), display(w) {}
+      : window{w}, video(w), shape(w), input(w), events(video, shape, input), display(w) {}
 
   // Presents and rings what is due now.
   void Tend(machine::Machine& machine, Clock::time_point now);
@@ -112,6 +113,7 @@ struct SdlHost::Parts {
   sdl::Video video;
   sdl::WindowShape shape;
   sdl::Input input;
+  sdl::Events events;
   sdl::DisplayWait display;
   sdl::Bell bell;
   IdlePolicy idle;
@@ -145,7 +147,7 @@ void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
     const bool ready = display.Wait(until);
     input.Checked();
     if (ready) {
-      input.Drain(machine);
+      events.Drain(machine);
       // What the events bring about may speak to the display, and nothing pumps after the last.
       display.Stir();
       if (input.NextMoment()) {
@@ -169,8 +171,8 @@ void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
   // Should the host wait on the connection again, SDL has read from it meanwhile.
   display.Stir();
   if (got != 0) {
-    input.Handle(machine, event);
-    input.Drain(machine);
+    events.Handle(machine, event);
+    events.Drain(machine);
   }
 }
 
@@ -270,7 +272,7 @@ void SdlHost::Pump(machine::Machine& machine, machine::PollKind kind) {
                                                 });
     if (decision.action == IdleAction::kRun) {
       if (now - p.input.LastCheck() >= kEventCheckInterval) {
-        p.input.Drain(machine);
+        p.events.Drain(machine);
         p.display.Stir();
       }
       return;
