@@ -4,6 +4,8 @@
 #include <array>
 #include <fstream>
 
+#include "hosts/pixels.h"
+
 namespace host {
 
 namespace {
@@ -71,15 +73,11 @@ std::vector<uint8_t> Zlib(const std::vector<uint8_t>& raw) {
 Picture CaptureScreen(const machine::Graphics& graphics, const machine::TextLayer& text) {
   std::vector<uint8_t> frame(machine::kScreenWidth * machine::kScreenHeight);
   machine::ComposeFrame(graphics, text, frame.data());
-  Picture picture{machine::kScreenWidth, machine::kScreenHeight, {}};
-  picture.rgba.reserve(frame.size() * 4);
-  for (uint8_t index : frame) {
-    const uint32_t rgb = machine::kPaletteRgb[index];
-    picture.rgba.push_back(static_cast<uint8_t>(rgb >> 16));
-    picture.rgba.push_back(static_cast<uint8_t>(rgb >> 8));
-    picture.rgba.push_back(static_cast<uint8_t>(rgb));
-    picture.rgba.push_back(0xFF);
-  }
+  Picture picture{machine::kScreenWidth, machine::kScreenHeight,
+                  std::vector<uint8_t>(frame.size() * 4)};
+  ToPixels(frame.data(), ScreenRect{}, RgbaPalette(), 1,
+           {picture.rgba.data(), ptrdiff_t{machine::kScreenWidth} * 4, machine::kScreenWidth,
+            machine::kScreenHeight});
   return picture;
 }
 

@@ -119,7 +119,7 @@ void Input::HandleWindowEvent(machine::Machine& machine, const SDL_WindowEvent& 
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
       video_.Minimised(false);
-      video_.Lost();
+      video_.RedrawWhole();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       video_.DisplayChanged();
@@ -226,7 +226,6 @@ void Input::Handle(machine::Machine& machine, const SDL_Event& event) {
 }
 
 void Input::Drain(machine::Machine& machine) {
-  Checked();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     Handle(machine, event);

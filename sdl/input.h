@@ -26,9 +26,6 @@ class Input {
   // Hands every event SDL has to the machine. Throws CloseRequested for the close button.
   void Drain(machine::Machine& machine);
   void Handle(machine::Machine& machine, const SDL_Event& event);
-  // When the events were last looked at: a busy program looks again only now and then.
-  Clock::time_point LastCheck() const { return lastCheck_; }
-  void Checked() { lastCheck_ = Clock::now(); }
 
   // Motion with no button held changes nothing the program does but where the pointer is, so it
   // reaches the driver at most once a display frame (less often still), the latest position; a drag
@@ -57,7 +54,6 @@ class Input {
   bool captured_ = false;
   int pointerX_ = machine::kScreenWidth / 2;
   int pointerY_ = machine::kScreenHeight / 2;
-  Clock::time_point lastCheck_;
   // Where the server says the next button event happened, when it said so.
   bool buttonPlaced_ = false;
   int buttonX_ = 0;

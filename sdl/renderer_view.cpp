@@ -2,6 +2,8 @@
 // written into it, and the renderer scales it by whole pixels into the window.
 #include "sdl/renderer_view.h"
 
+#include "hosts/pixels.h"
+
 namespace host::sdl {
 
 std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
@@ -13,7 +15,6 @@ std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
   if (renderer == nullptr) {
     return nullptr;
   }
-  // The palette's colours as 0xRRGGBB are this format's pixels as they stand.
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                         machine::kScreenWidth, machine::kScreenHeight);
@@ -40,14 +41,10 @@ bool RendererView::Update(const uint8_t* frame, ScreenRect rect) {
   if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) {
     return false;
   }
-  auto* out = static_cast<uint8_t*>(pixels);
-  for (int y = rect.y0; y < rect.y1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(out + (y - rect.y0) * pitch);
-    const uint8_t* in = frame + y * machine::kScreenWidth;
-    for (int x = rect.x0; x < rect.x1; ++x) {
-      row[x - rect.x0] = machine::kPaletteRgb[in[x]];
-    }
-  }
+  // The palette's colours as 0xRRGGBB are this format's pixels as they stand.
+  static const PixelPalette kXrgb = MapPalette(
+      [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t{r} << 16 | uint32_t{g} << 8 | b; });
+  ToPixels(frame, rect, kXrgb, 1, {static_cast<uint8_t*>(pixels), pitch, area.w, area.h});
   SDL_UnlockTexture(texture_);
   return true;
 }

@@ -4,10 +4,10 @@
 #include "sdl/video.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
-#include "machine/pointer_shape.h"
+#include "hosts/pixels.h"
+#include "hosts/pointer_image.h"
 #include "sdl/report.h"
 
 namespace host::sdl {
@@ -38,7 +38,7 @@ bool DriverMovesPointer() {
 }  // namespace
 
 Video::Video(SDL_Window* window)
-    : window_(window), refresh_(RefreshOf(window)), movesPointer_(DriverMovesPointer()) {
+    : window_(window), pacing_(RefreshOf(window)), movesPointer_(DriverMovesPointer()) {
   Resized();
 }
 
@@ -57,33 +57,23 @@ void Video::Resized() {
   SDL_GetWindowSize(window_, &width, &height);
   layout_ = LayoutFor(width, height);
   MakePointer();
-  repaint_ = true;
+  pacing_.Redraw();
 }
 
 void Video::DisplayChanged() {
-  refresh_ = RefreshOf(window_);
+  pacing_.SetRefresh(RefreshOf(window_));
 }
 
 void Video::MakePointer() {
   if (layout_.scale == cursorScale_) {
     return;
   }
-  const int size = machine::kPointerSize * layout_.scale;
-  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  Picture arrow = PointerImage(layout_.scale);
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+      arrow.rgba.data(), arrow.width, arrow.height, 32, arrow.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (image == nullptr) {
-    Warn("cannot make the pointer", "SDL_CreateRGBSurfaceWithFormat");
+    Warn("cannot make the pointer", "SDL_CreateRGBSurfaceWithFormatFrom");
     return;
-  }
-  const uint32_t clear = SDL_MapRGBA(image->format, 0, 0, 0, 0);
-  const uint32_t outline = SDL_MapRGBA(image->format, 0, 0, 0, 255);
-  const uint32_t fill = SDL_MapRGBA(image->format, 255, 255, 255, 255);
-  auto* pixels = static_cast<uint8_t*>(image->pixels);
-  for (int y = 0; y < size; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(pixels + y * image->pitch);
-    for (int x = 0; x < size; ++x) {
-      const char c = machine::kDefaultPointer[y / layout_.scale][x / layout_.scale];
-      row[x] = c == '#' ? outline : c == 'o' ? fill : clear;
-    }
   }
   SDL_Cursor* made = SDL_CreateColorCursor(image, 0, 0);
   SDL_FreeSurface(image);
@@ -113,20 +103,12 @@ void Video::PlacePointer(int x, int y) {
   SDL_WarpMouseInWindow(window_, at.x, at.y);
 }
 
-bool Video::FramePending(const machine::Machine& machine) const {
-  return !minimised_ &&
-         (!presentedOnce_ || repaint_ || machine.FrameVersion() != presentedVersion_);
-}
-
 std::optional<Clock::time_point> Video::NextMoment(const machine::Machine& machine) const {
-  if (!FramePending(machine)) {
-    return std::nullopt;
-  }
-  return lastPresent_ + refresh_;
+  return pacing_.NextMoment(machine.FrameVersion());
 }
 
 bool Video::PresentIfDue(machine::Machine& machine, Clock::time_point now) {
-  if (!FramePending(machine) || (presentedOnce_ && now - lastPresent_ < refresh_)) {
+  if (!pacing_.Due(machine.FrameVersion(), now)) {
     return false;
   }
   Present(machine, now);
@@ -163,20 +145,9 @@ bool Video::DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect&
   const int right = std::min(at.offsetX + rect.x1 * at.scale, screenRight);
   const int top = std::min(at.offsetY + rect.y0 * at.scale, screenBottom);
   const int bottom = std::min(at.offsetY + rect.y1 * at.scale, screenBottom);
-  for (int sy = rect.y0, y = top; y < bottom; ++sy) {
-    uint32_t* row = rowAt(y);
-    const uint8_t* in = composed_.data() + sy * machine::kScreenWidth;
-    for (int sx = rect.x0, x = left; x < right; ++sx) {
-      const int end = std::min(x + at.scale, right);
-      std::fill(row + x, row + end, mapped_[in[sx]]);
-      x = end;
-    }
-    const int rowEnd = std::min(y + at.scale, bottom);
-    for (int copy = y + 1; copy < rowEnd; ++copy) {
-      std::memcpy(rowAt(copy) + left, row + left, static_cast<size_t>(right - left) * 4);
-    }
-    y = rowEnd;
-  }
+  ToPixels(composed_.data(), rect, mapped_, at.scale,
+           {pixels + static_cast<ptrdiff_t>(top) * target->pitch + static_cast<ptrdiff_t>(left) * 4,
+            target->pitch, right - left, bottom - top});
   if (SDL_MUSTLOCK(target)) {
     SDL_UnlockSurface(target);
   }
@@ -194,27 +165,22 @@ bool Video::DrawWithoutSurface() {
 }
 
 void Video::Presented(const machine::Machine& machine) {
-  presentedVersion_ = machine.FrameVersion();
-  repaint_ = false;
-  presentedOnce_ = true;
+  pacing_.Presented(machine.FrameVersion());
 }
 
 bool Video::MapPalette(const SDL_PixelFormat* format) {
   if (format->format == mappedFormat_) {
     return false;
   }
-  for (int i = 0; i < machine::kPaletteSize; ++i) {
-    const uint32_t rgb = machine::kPaletteRgb[i];
-    mapped_[i] = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-  }
+  mapped_ = host::MapPalette(
+      [format](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(format, r, g, b); });
   bar_ = SDL_MapRGB(format, 0, 0, 0);
   mappedFormat_ = format->format;
   return true;
 }
 
 void Video::Present(machine::Machine& machine, Clock::time_point now) {
-  // Whatever happens below, the next try waits its refresh: a failing window must not eat the CPU.
-  lastPresent_ = now;
+  pacing_.Tried(now);
   if (wayland_ != nullptr) {
     PresentThroughWayland(machine);
     return;
@@ -248,7 +214,7 @@ void Video::Present(machine::Machine& machine, Clock::time_point now) {
     drawWhole_ = true;
   }
   // A window shown again, or resized, may have lost what it showed.
-  const bool whole = drawWhole_ || repaint_ || surface != shownSurface_ ||
+  const bool whole = drawWhole_ || pacing_.RedrawAsked() || surface != shownSurface_ ||
                      surface->w != shownWidth_ || surface->h != shownHeight_;
   machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
   const ScreenRect changed = whole ? ScreenRect{} : Difference(shown_.data(), composed_.data());
@@ -285,7 +251,7 @@ void Video::PresentThroughRenderer(machine::Machine& machine) {
   machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
   const ScreenRect changed =
       drawWhole_ ? ScreenRect{} : Difference(shown_.data(), composed_.data());
-  if (!changed.Empty() || repaint_) {
+  if (!changed.Empty() || pacing_.RedrawAsked()) {
     drawWhole_ = true;
     if (!changed.Empty() && !renderer_->Update(composed_.data(), changed)) {
       Warn("cannot draw in the window", "SDL_LockTexture");
@@ -317,7 +283,7 @@ void Video::PresentThroughWayland(machine::Machine& machine) {
     return;
   }
   machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
-  const bool whole = drawWhole_ || repaint_ || wayland_->Fresh();
+  const bool whole = drawWhole_ || pacing_.RedrawAsked() || wayland_->Fresh();
   const ScreenRect changed = whole ? ScreenRect{} : Difference(shown_.data(), composed_.data());
   if (!changed.Empty()) {
     const bool remapped = MapPalette(buffer->surface->format);

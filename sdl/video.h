@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "hosts/layout.h"
+#include "hosts/pacing.h"
+#include "hosts/pixels.h"
 #include "machine/compose.h"
 #include "machine/machine.h"
 #include "sdl/renderer_view.h"
@@ -28,7 +30,7 @@ class Video {
 
   const Layout& WindowLayout() const { return layout_; }
   // How long one frame of the display lasts.
-  Clock::duration Refresh() const { return refresh_; }
+  Clock::duration Refresh() const { return pacing_.Refresh(); }
 
   // For a window with no surface to draw in: presents through shared memory on Wayland, elsewhere
   // through SDL's renderer, from now on. False, with SDL's reason, when neither can be had.
@@ -38,13 +40,13 @@ class Video {
   void Resized();
   void DisplayChanged();
   // The window's pixels may have been lost (shown again, exposed): the next present draws it whole.
-  void Lost() { repaint_ = true; }
-  void Minimised(bool minimised) { minimised_ = minimised; }
+  void RedrawWhole() { pacing_.Redraw(); }
+  void Minimised(bool minimised) { pacing_.Hide(minimised); }
 
   // Presents the frame when it has changed and the last present is a display refresh old; true
   // when it tried, since presenting speaks to the display.
   bool PresentIfDue(machine::Machine& machine, Clock::time_point now);
-  bool HasPresented() const { return presentedOnce_; }
+  bool HasPresented() const { return pacing_.PresentedOnce(); }
   // When a frame waits to be presented: the moment it is due.
   std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const;
 
@@ -53,7 +55,6 @@ class Video {
   void PlacePointer(int x, int y);
 
  private:
-  bool FramePending(const machine::Machine& machine) const;
   void Present(machine::Machine& machine, Clock::time_point now);
   void PresentThroughRenderer(machine::Machine& machine);
   void PresentThroughWayland(machine::Machine& machine);
@@ -69,8 +70,7 @@ class Video {
   std::unique_ptr<WaylandView> wayland_;
   std::unique_ptr<RendererView> renderer_;
   Layout layout_;
-  bool minimised_ = false;
-  Clock::duration refresh_;
+  FramePacing pacing_;
 
   // The frame the window shows, and the next one. Until a frame has been drawn whole into the
   // surface that the window has now, the window's pixels are not known.
@@ -79,14 +79,10 @@ class Video {
   std::vector<uint8_t> composed_ =
       std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   bool drawWhole_ = true;
-  bool repaint_ = false;
-  bool presentedOnce_ = false;
   const SDL_Surface* shownSurface_ = nullptr;
   int shownWidth_ = 0;
   int shownHeight_ = 0;
-  uint64_t presentedVersion_ = 0;
-  Clock::time_point lastPresent_;
-  std::array<uint32_t, machine::kPaletteSize> mapped_{};
+  PixelPalette mapped_{};
   uint32_t bar_ = 0;
   uint32_t mappedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   // Only for a window whose pixels are not 32 bits wide: drawn in 32 bits, then converted.
