@@ -16,9 +16,9 @@ namespace host {
 
 using Clock = std::chrono::steady_clock;
 
-// What has reached the machine and not yet the program.
-inline InputWaiting WaitingIn(const machine::Machine& machine) {
-  return {.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0};
+// What has reached the machine and not yet the program, and whether the window is seen.
+inline InputWaiting WaitingIn(const machine::Machine& machine, bool shown) {
+  return {.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0, .shown = shown};
 }
 
 // Whole milliseconds, rounded up, so that a wait never ends just short of its moment and spins.
@@ -31,6 +31,7 @@ inline int64_t WaitMs(Clock::duration d) {
 // are called inline: a busy program pumps millions of times a second.
 //   Clock::time_point Now();
 //   int64_t NsOfDay();  the time of day, in nanoseconds since midnight
+//   bool Shown() const;  whether the window is on the screen, or the page in its tab
 //   void Serve(machine::Machine&, Clock::time_point now);
 //       presents, rings and hands over what is due at `now`
 //   std::optional<Clock::time_point> NextMoment(const machine::Machine&) const;
@@ -52,7 +53,7 @@ class HostLoop {
       const Clock::time_point now = side.Now();
       side.Serve(machine, now);
       int64_t nowNs = 0;
-      const IdleDecision decision = policy_.Decide(WaitingIn(machine), [&] {
+      const IdleDecision decision = policy_.Decide(WaitingIn(machine, side.Shown()), [&] {
         nowNs = side.NsOfDay();
         return nowNs;
       });
@@ -90,7 +91,7 @@ class HostLoop {
   template <typename NowNsOfDay>
   IdleDecision Judge(machine::Machine& machine, machine::PollKind kind, NowNsOfDay&& nowNsOfDay) {
     policy_.Note(kind, machine.TakeActivity());
-    return policy_.Decide(WaitingIn(machine), nowNsOfDay);
+    return policy_.Decide(WaitingIn(machine, true), nowNsOfDay);
   }
 
  private:

@@ -48,6 +48,7 @@ class FramePacing {
   bool RedrawAsked() const { return mustRedraw_; }
   // A minimised or hidden window is shown nothing.
   void Hide(bool hidden) { hidden_ = hidden; }
+  bool Hidden() const { return hidden_; }
   // A new run of the program, of which nothing has been presented.
   void Restart() {
     presentedOnce_ = false;

@@ -3,15 +3,24 @@
 #include "sdl/display_wait.h"
 
 #include <SDL_syswm.h>
-#include <poll.h>
-#include <wayland-client.h>
 
 #include <algorithm>
+
+// Only an X or a Wayland connection is a file to wait on; elsewhere (Windows) SDL waits itself.
+#if defined(SDL_VIDEO_DRIVER_X11) || defined(SDL_VIDEO_DRIVER_WAYLAND)
+#define SLIDE_DISPLAY_CONNECTION
+#include <poll.h>
+
 #include <cerrno>
 #include <ctime>
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client.h>
+#endif
 
 namespace host::sdl {
 
+#if defined(SLIDE_DISPLAY_CONNECTION)
 namespace {
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
@@ -23,6 +32,7 @@ bool SdlQueued() {
 }
 
 }  // namespace
+#endif
 
 DisplayWait::DisplayWait(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -94,6 +104,7 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
     case Library::kSettled:
       break;
   }
+#if defined(SLIDE_DISPLAY_CONNECTION)
   timespec timeout{};
   if (until) {
     const int64_t ns = std::max<int64_t>(
@@ -110,6 +121,11 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
   }
   // Input, or a signal, which SDL turns into a request to close.
   return ready != 0;
+#else
+  // Never called: with no connection Usable() is false and the host has SDL wait.
+  static_cast<void>(until);
+  return false;
+#endif
 }
 
 }  // namespace host::sdl

@@ -42,6 +42,7 @@ class Video {
   // The window's pixels may have been lost (shown again, exposed): the next present draws it whole.
   void RedrawWhole() { pacing_.Redraw(); }
   void Minimised(bool minimised) { pacing_.Hide(minimised); }
+  bool Shown() const { return !pacing_.Hidden(); }
 
   // Presents the frame when it has changed and the last present is a display refresh old; true
   // when it tried, since presenting speaks to the display.

@@ -3,6 +3,8 @@
 #include "sdl/wayland_view.h"
 
 #include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -10,8 +12,11 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#endif
 
 namespace host::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 
 namespace {
 
@@ -194,5 +199,31 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage) {
   }
   return true;
 }
+
+#else
+
+// An SDL without Wayland (the one for Windows) puts every window on another video driver.
+
+std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
+  static_cast<void>(window);
+  return nullptr;
+}
+
+WaylandView::~WaylandView() = default;
+
+WaylandView::Buffer* WaylandView::FreeBuffer(int width, int height, bool& failed) {
+  static_cast<void>(width);
+  static_cast<void>(height);
+  failed = true;
+  return nullptr;
+}
+
+bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage) {
+  static_cast<void>(buffer);
+  static_cast<void>(damage);
+  return false;
+}
+
+#endif
 
 }  // namespace host::sdl

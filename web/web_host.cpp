@@ -26,6 +26,7 @@ constexpr Clock::duration kTurnInterval = std::chrono::nanoseconds(1'000'000'000
 struct Page {
   web::Video video;
   web::Input input;
+  bool shown = true;
 };
 
 Page& ThePage() {
@@ -59,6 +60,10 @@ void WebHost::Serve(machine::Machine& machine, Clock::time_point now) {
   ThePage().video.PresentIfDue(machine, now);
   // After the present, so that a beep is heard with the frame that goes with it.
   RingOwed();
+}
+
+bool WebHost::Shown() const {
+  return ThePage().shown;
 }
 
 std::optional<Clock::time_point> WebHost::NextMoment(const machine::Machine& machine) const {
@@ -120,19 +125,24 @@ void WebHost::OfferReplay(machine::Machine& machine) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void slide_web_resized(int width, int height) {
-  ThePage().video.Resized(width, height);
+  host::web::ThePage().video.Resized(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_pointer(int x, int y, int buttons) {
-  Page& page = ThePage();
+  host::web::Page& page = host::web::ThePage();
   return page.input.Pointer(page.video.PageLayout(), x, y, buttons) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_key(const char* code, int modifiers) {
-  return ThePage().input.Key(code, modifiers) ? 1 : 0;
+  return host::web::ThePage().input.Key(code, modifiers) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int slide_web_shown(int shown) {
+  host::web::ThePage().shown = shown != 0;
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_focus_lost() {
-  return ThePage().input.FocusLost() ? 1 : 0;
+  return host::web::ThePage().input.FocusLost() ? 1 : 0;
 }
 }

@@ -38,6 +38,8 @@ struct FakeSide {
   Clock::time_point now = kStart;
   std::optional<Clock::time_point> frameDue;
   std::optional<Clock::time_point> inputAt;
+  // Until then the window is hidden.
+  std::optional<Clock::time_point> shownAt;
   std::vector<std::string> log;
 
   Clock::time_point Now() const { return now; }
@@ -45,6 +47,7 @@ struct FakeSide {
     return kStartNsOfDay +
            std::chrono::duration_cast<std::chrono::nanoseconds>(now - kStart).count();
   }
+  bool Shown() const { return !shownAt; }
   void Serve(machine::Machine&, Clock::time_point at) {
     if (frameDue && at >= *frameDue) {
       log.push_back("present@" + At(at));
@@ -54,7 +57,11 @@ struct FakeSide {
   std::optional<Clock::time_point> NextMoment(const machine::Machine&) const { return frameDue; }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until) {
     log.push_back(until ? "sleep<" + At(*until) : "sleep");
-    if (inputAt && (!until || *inputAt <= *until)) {
+    if (shownAt && (!inputAt || *shownAt < *inputAt) && (!until || *shownAt <= *until)) {
+      now = *shownAt;
+      shownAt.reset();
+      log.push_back("shown@" + At(now));
+    } else if (inputAt && (!until || *inputAt <= *until)) {
       now = *inputAt;
       inputAt.reset();
       machine.mouse.Update({100, 100, 0});
@@ -80,6 +87,7 @@ struct PumpCase {
   std::optional<microseconds> frameDue;
   std::optional<microseconds> inputAt;
   std::vector<std::string> expected;
+  std::optional<microseconds> shownAt = std::nullopt;  // the window hidden until then
 };
 
 void PrintTo(const PumpCase& c, std::ostream* os) {
@@ -149,6 +157,9 @@ TEST_P(LoopPump, SleepsOnlyUntilSomethingCanChangeTheNextPass) {
   }
   if (c.inputAt) {
     side.inputAt = kStart + *c.inputAt;
+  }
+  if (c.shownAt) {
+    side.shownAt = kStart + *c.shownAt;
   }
   host::HostLoop loop;
   // when the loop has its say at each poll,
