@@ -6,6 +6,18 @@
 
 namespace host {
 
+WindowRect InWindow(ScreenRect rect, int width, int height) {
+  const Layout at = LayoutFor(width, height);
+  const int screenRight = std::min(at.offsetX + machine::kScreenWidth * at.scale, width);
+  const int screenBottom = std::min(at.offsetY + machine::kScreenHeight * at.scale, height);
+  const int left = std::min(at.offsetX + rect.x0 * at.scale, screenRight);
+  const int top = std::min(at.offsetY + rect.y0 * at.scale, screenBottom);
+  return {.x = left,
+          .y = top,
+          .width = std::min(at.offsetX + rect.x1 * at.scale, screenRight) - left,
+          .height = std::min(at.offsetY + rect.y1 * at.scale, screenBottom) - top};
+}
+
 void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette, int scale,
               const PixelTarget& into) {
   const int right = std::min((rect.x1 - rect.x0) * scale, into.width);

@@ -25,6 +25,12 @@ PixelPalette MapPalette(Pack&& pack) {
   return pixels;
 }
 
+// Pixels of 0xRRGGBB, the top byte unused.
+inline PixelPalette XrgbPalette() {
+  return MapPalette(
+      [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t{r} << 16 | uint32_t{g} << 8 | b; });
+}
+
 // Pixels whose bytes lie red, green, blue, opaque alpha in memory (8-bit RGBA).
 inline PixelPalette RgbaPalette() {
   return MapPalette([](uint8_t r, uint8_t g, uint8_t b) -> uint32_t {
@@ -35,6 +41,21 @@ inline PixelPalette RgbaPalette() {
     }
   });
 }
+
+// Columns x to x + width - 1 and rows y to y + height - 1 of a window.
+struct WindowRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const WindowRect&) const = default;
+};
+
+// The window pixels that show `rect` of the screen in a window of `width` x `height` laid out as
+// LayoutFor has it. Only a window smaller than the screen clips, and then on the right and the
+// bottom.
+WindowRect InWindow(ScreenRect rect, int width, int height);
 
 // Where pixels go: `pixels` is the top left of `rect` as drawn, rows `pitch` bytes apart, and
 // nothing is written `width` or more pixels right of it or `height` or more rows below.

@@ -66,6 +66,7 @@ bool DisplayWait::Usable() const {
   return std::none_of(down, down + keys, [](Uint8 key) { return key != 0; });
 }
 
+#if defined(SLIDE_DISPLAY_CONNECTION)
 DisplayWait::Library DisplayWait::Settle() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (x11_ != nullptr) {
@@ -75,6 +76,7 @@ DisplayWait::Library DisplayWait::Settle() {
     return XPending(static_cast<Display*>(x11_)) > 0 ? Library::kQueued : Library::kSettled;
   }
 #endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
   // Events queued and not yet dispatched make a reader wait its turn. A reader once prepared must
   // read or cancel before anyone reads again; SDL reads when it next pumps.
   auto* display = static_cast<wl_display*>(wayland_);
@@ -86,10 +88,13 @@ DisplayWait::Library DisplayWait::Settle() {
   if (wl_display_flush(display) < 0 && errno != EAGAIN) {
     return Library::kFailed;
   }
+#endif
   return Library::kSettled;
 }
+#endif
 
 bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
+#if defined(SLIDE_DISPLAY_CONNECTION)
   if (SdlQueued()) {
     return true;
   }
@@ -104,7 +109,6 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
     case Library::kSettled:
       break;
   }
-#if defined(SLIDE_DISPLAY_CONNECTION)
   timespec timeout{};
   if (until) {
     const int64_t ns = std::max<int64_t>(

@@ -189,20 +189,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     return nullptr;
   }
   auto parts = std::make_unique<Parts>(window);
-  SDL_ClearError();
-  if (SDL_GetWindowSurface(window) == nullptr) {
-    // Some drivers (Wayland) have no window surface without the accelerated framebuffer, which
-    // costs far more memory, and time at each frame, than drawing in the compositor's shared
-    // memory, or, failing that, a renderer handed only the part of the screen that changed.
-    if (framebufferChosen) {
-      error = "cannot draw in the window (" + sdl::Reason("SDL_GetWindowSurface") + ")";
-      return nullptr;
-    }
-    SDL_ClearError();
-    if (!parts->video.DrawWithoutSurface()) {
-      error = "cannot draw in the window (" + sdl::Reason("SDL_CreateRenderer") + ")";
-      return nullptr;
-    }
+  if (!parts->video.OpenView(framebufferChosen, error)) {
+    return nullptr;
   }
   // The driver starts with its pointer hidden.
   parts->video.ShowPointer(false);

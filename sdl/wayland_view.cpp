@@ -9,9 +9,12 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include "sdl/report.h"
 #endif
 
 namespace host::sdl {
@@ -31,12 +34,6 @@ void Announced(void* data, wl_registry* registry, uint32_t name, const char* int
 void Withdrawn(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 
 constexpr wl_registry_listener kRegistryListener{Announced, Withdrawn};
-
-void Released(void* data, wl_buffer* /*buffer*/) {
-  static_cast<WaylandView::Buffer*>(data)->busy = false;
-}
-
-constexpr wl_buffer_listener kBufferListener{Released};
 
 // The compositor's shared memory, found on a queue of the view's own, so that none of SDL's
 // events are handed out while the view looks for it.
@@ -70,7 +67,11 @@ wl_shm* FindSharedMemory(wl_display* display) {
 
 }  // namespace
 
-std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
+void WaylandView::Released(void* data, wl_buffer* /*buffer*/) {
+  static_cast<Buffer*>(data)->busy = false;
+}
+
+std::unique_ptr<View> WaylandView::Make(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
@@ -80,8 +81,8 @@ std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
   if (shm == nullptr) {
     return nullptr;
   }
-  return std::unique_ptr<WaylandView>(
-      new WaylandView(info.info.wl.display, info.info.wl.surface, shm));
+  return std::unique_ptr<View>(
+      new WaylandView(window, info.info.wl.display, info.info.wl.surface, shm));
 }
 
 WaylandView::~WaylandView() {
@@ -127,6 +128,7 @@ bool WaylandView::MakeBuffers(int width, int height) {
                                            32, static_cast<int>(stride), SDL_PIXELFORMAT_XRGB8888);
     made = b.buffer != nullptr && b.surface != nullptr;
     if (b.buffer != nullptr) {
+      static constexpr wl_buffer_listener kBufferListener{Released};
       wl_buffer_add_listener(b.buffer, &kBufferListener, &b);
     }
   }
@@ -141,7 +143,6 @@ bool WaylandView::MakeBuffers(int width, int height) {
   }
   width_ = width;
   height_ = height;
-  fresh_ = true;
   return true;
 }
 
@@ -164,37 +165,57 @@ void WaylandView::DropBuffers() {
   height_ = 0;
 }
 
-WaylandView::Buffer* WaylandView::FreeBuffer(int width, int height, bool& failed) {
-  failed = false;
+View::Readiness WaylandView::Prepare() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  bool known = true;
   if (width != width_ || height != height_) {
     DropBuffers();
     if (!MakeBuffers(width, height)) {
-      failed = true;
-      return nullptr;
+      Warn("cannot draw in the window", "making the shared frames");
+      return Readiness::kNotNow;
     }
+    known = false;
   }
+  next_ = nullptr;
   for (Buffer& b : buffers_) {
     if (!b.busy) {
-      return &b;
+      next_ = &b;
+      return known ? Readiness::kKnown : Readiness::kUnknown;
     }
   }
-  return nullptr;
+  // Both buffers still in the compositor's hands: the frame goes at the next refresh.
+  return Readiness::kNotNow;
 }
 
-bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage) {
+bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
+  Buffer& buffer = *next_;
+  const bool redrawWhole = whole || !buffer.known;
+  const ScreenRect stale = redrawWhole ? ScreenRect{} : Difference(buffer.frame.data(), frame);
+  buffer.known = false;
+  static const PixelPalette kXrgb = XrgbPalette();
+  if (!stale.Empty() && !DrawScaled(buffer.surface, frame, stale, redrawWhole, kXrgb, 0)) {
+    Warn("cannot draw in the window", "SDL_LockSurface");
+    return false;
+  }
+  buffer.known = true;
+  std::copy_n(frame, buffer.frame.size(), buffer.frame.begin());
+  const WindowRect damage =
+      whole ? WindowRect{0, 0, width_, height_} : InWindow(changed, width_, height_);
   wl_surface_attach(surface_, buffer.buffer, 0, 0);
   if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >=
       WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-    wl_surface_damage_buffer(surface_, damage.x, damage.y, damage.w, damage.h);
+    wl_surface_damage_buffer(surface_, damage.x, damage.y, damage.width, damage.height);
   } else {
-    wl_surface_damage(surface_, damage.x, damage.y, damage.w, damage.h);
+    wl_surface_damage(surface_, damage.x, damage.y, damage.width, damage.height);
   }
   wl_surface_commit(surface_);
   buffer.busy = true;
-  fresh_ = false;
   // A full socket sends the rest at the next pump.
   if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
     SDL_SetError("the compositor's connection failed: %s", std::strerror(errno));
+    Warn("cannot draw in the window", "wl_display_flush");
     return false;
   }
   return true;
@@ -203,25 +224,9 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage) {
 #else
 
 // An SDL without Wayland (the one for Windows) puts every window on another video driver.
-
-std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
+std::unique_ptr<View> WaylandView::Make(SDL_Window* window) {
   static_cast<void>(window);
   return nullptr;
-}
-
-WaylandView::~WaylandView() = default;
-
-WaylandView::Buffer* WaylandView::FreeBuffer(int width, int height, bool& failed) {
-  static_cast<void>(width);
-  static_cast<void>(height);
-  failed = true;
-  return nullptr;
-}
-
-bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage) {
-  static_cast<void>(buffer);
-  static_cast<void>(damage);
-  return false;
 }
 
 #endif

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/screen.h"
+#include "sdl/view.h"
 
 struct wl_buffer;
 struct wl_display;
@@ -19,8 +20,23 @@ struct wl_surface;
 
 namespace host::sdl {
 
-class WaylandView {
+class WaylandView : public View {
  public:
+  // For the window's Wayland surface; nullptr when the window is on another video driver or the
+  // compositor offers no shared memory.
+  static std::unique_ptr<View> Make(SDL_Window* window);
+  ~WaylandView() override;
+  WaylandView(const WaylandView&) = delete;
+  WaylandView& operator=(const WaylandView&) = delete;
+
+  // Finds a buffer of the window's size that the compositor has done with; none while it still
+  // reads both (a later try finds one). Buffers made anew show nothing known.
+  Readiness Prepare() override;
+  // Draws in the buffer what differs from the frame it holds, and has the compositor show it,
+  // told that only what differs from the frame shown changed.
+  bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
+
+ private:
   // A buffer the compositor reads, and the composed frame it holds.
   struct Buffer {
     wl_buffer* buffer = nullptr;
@@ -31,29 +47,14 @@ class WaylandView {
     std::vector<uint8_t> frame =
         std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   };
+  static void Released(void* data, wl_buffer* buffer);
 
-  // For the window's Wayland surface; nullptr when the window is on another video driver or the
-  // compositor offers no shared memory.
-  static std::unique_ptr<WaylandView> Make(SDL_Window* window);
-  ~WaylandView();
-  WaylandView(const WaylandView&) = delete;
-  WaylandView& operator=(const WaylandView&) = delete;
-
-  // A buffer of the window's size that the compositor has done with, to draw the next frame in;
-  // nullptr when it still reads both (a later try finds one), or with `failed` when none can be
-  // made.
-  Buffer* FreeBuffer(int width, int height, bool& failed);
-  // Has the compositor show the buffer, told that only `damage` changed since the last one.
-  bool Present(Buffer& buffer, const SDL_Rect& damage);
-  // Whether the buffers were made anew since the last present: all that they show is new.
-  bool Fresh() const { return fresh_; }
-
- private:
-  WaylandView(wl_display* display, wl_surface* surface, wl_shm* shm)
-      : display_(display), surface_(surface), shm_(shm) {}
+  WaylandView(SDL_Window* window, wl_display* display, wl_surface* surface, wl_shm* shm)
+      : window_(window), display_(display), surface_(surface), shm_(shm) {}
   bool MakeBuffers(int width, int height);
   void DropBuffers();
 
+  SDL_Window* window_;
   wl_display* display_;
   wl_surface* surface_;
   wl_shm* shm_;
@@ -61,9 +62,10 @@ class WaylandView {
   int height_ = 0;
   void* memory_ = nullptr;
   size_t size_ = 0;
-  bool fresh_ = true;
   // Two, so that one can be drawn in while the compositor reads the other.
   std::array<Buffer, 2> buffers_;
+  // The one Prepare found, for the Show that follows.
+  Buffer* next_ = nullptr;
 };
 
 }  // namespace host::sdl
