@@ -2,7 +2,6 @@
 // display's refresh; and the pointer's image at the window's scale.
 #include "sdl/video.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "hosts/pointer_image.h"
