@@ -25,6 +25,12 @@ namespace {
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 
+timespec TimeUntil(Clock::time_point at) {
+  const int64_t ns = std::max<int64_t>(
+      0, std::chrono::duration_cast<std::chrono::nanoseconds>(at - Clock::now()).count());
+  return {static_cast<time_t>(ns / kNsPerSecond), static_cast<long>(ns % kNsPerSecond)};
+}
+
 // The end-of-poll marker SDL keeps in its queue is no event.
 bool SdlQueued() {
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
@@ -93,8 +99,27 @@ DisplayWait::Library DisplayWait::Settle() {
 }
 #endif
 
+void DisplayWait::HoldWhileHovering(Clock::time_point until) {
+  if (wayland_ != nullptr) {
+    held_ = until;
+  }
+}
+
 bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
 #if defined(SLIDE_DISPLAY_CONNECTION)
+  if (held_) {
+    const timespec left = TimeUntil(until ? std::min(*held_, *until) : *held_);
+    if (nanosleep(&left, nullptr) != 0) {
+      // A signal, which SDL turns into a request to close.
+      held_.reset();
+      return true;
+    }
+    if (until && *until < *held_) {
+      // Something else is due first: the connection stays held for the rest of the frame.
+      return false;
+    }
+    held_.reset();
+  }
   if (SdlQueued()) {
     return true;
   }
@@ -111,10 +136,7 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
   }
   timespec timeout{};
   if (until) {
-    const int64_t ns = std::max<int64_t>(
-        0, std::chrono::duration_cast<std::chrono::nanoseconds>(*until - Clock::now()).count());
-    timeout.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
-    timeout.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+    timeout = TimeUntil(*until);
   }
   pollfd connection{fd_, POLLIN, 0};
   const int ready = ppoll(&connection, 1, until ? &timeout : nullptr, nullptr);

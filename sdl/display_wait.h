@@ -30,6 +30,12 @@ class DisplayWait {
   // then uses until the key is let go.
   bool Usable() const;
 
+  // Wayland has no motion hints: a hovering 1000 Hz mouse has the server send a thousand events a
+  // second, and the host would wake for each. Called when what the server sent came to motion held
+  // back: the connection is left unread until `until` (a display frame on), and then read whole. A
+  // press meanwhile waits that long at most. On X11, whose hints do this already, it does nothing.
+  void HoldWhileHovering(Clock::time_point until);
+
   // Sleeps until the server may have sent something or `until` has passed; true when SDL may have
   // events to hand out.
   bool Wait(std::optional<Clock::time_point> until);
@@ -44,6 +50,7 @@ class DisplayWait {
   // The X Display* or the wl_display*, whichever the window is on; the types stay out of here.
   void* x11_ = nullptr;
   void* wayland_ = nullptr;
+  std::optional<Clock::time_point> held_;
 };
 
 }  // namespace host::sdl

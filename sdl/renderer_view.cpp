@@ -27,7 +27,7 @@ std::unique_ptr<View> RendererView::Make(SDL_Window* window) {
     SDL_DestroyRenderer(renderer);
     return nullptr;
   }
-  return std::unique_ptr<View>(new RendererView(window, renderer, texture));
+  return std::unique_ptr<View>(new RendererView(renderer, texture));
 }
 
 RendererView::~RendererView() {
@@ -47,10 +47,7 @@ bool RendererView::Show(const uint8_t* frame, ScreenRect changed, bool /*whole*/
   static const PixelPalette kXrgb = XrgbPalette();
   ToPixels(frame, changed, kXrgb, 1, {static_cast<uint8_t*>(pixels), pitch, area.w, area.h});
   SDL_UnlockTexture(texture_);
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  const Layout layout = LayoutFor(width, height);
+  const Layout layout = LayoutFor(shown_.width, shown_.height);
   const SDL_Rect into{layout.offsetX, layout.offsetY, machine::kScreenWidth * layout.scale,
                       machine::kScreenHeight * layout.scale};
   if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||

@@ -20,18 +20,21 @@ class RendererView : public View {
   RendererView& operator=(const RendererView&) = delete;
 
   // The texture keeps what was last written into it.
-  Readiness Prepare() override { return Readiness::kKnown; }
+  Readiness Prepare(WindowSize shown) override {
+    shown_ = shown;
+    return Readiness::kKnown;
+  }
   // Only what changed goes into the texture; the window is drawn whole from it, since a
   // renderer's back buffer keeps nothing.
   bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
 
  private:
-  RendererView(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : window_(window), renderer_(renderer), texture_(texture) {}
+  RendererView(SDL_Renderer* renderer, SDL_Texture* texture)
+      : renderer_(renderer), texture_(texture) {}
 
-  SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
+  WindowSize shown_;
 };
 
 }  // namespace host::sdl

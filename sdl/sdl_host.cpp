@@ -14,6 +14,7 @@
 #include "machine/machine.h"
 #include "sdl/bell.h"
 #include "sdl/display_wait.h"
+#include "sdl/events.h"
 #include "sdl/input.h"
 #include "sdl/report.h"
 #include "sdl/video.h"
@@ -29,11 +30,19 @@
 #endif
 
 #if defined(SLIDE_LEAK_CHECKED)
-// The message-bus library that SDL_Init connects keeps its read buffer for the life of the process.
-// Without this word to the leak checker every run of a checked build would end as a failure, and
-// the checker's table of what it let pass would end up on standard error.
+// Libraries below the window keep memory for the life of the process: the message-bus library
+// that SDL_Init connects, its read buffer; on Wayland SDL itself, libdecor and the plugin it loads,
+// fontconfig (under the plugin's title text) and libwayland-client, what the window and its frame
+// were made of. Without this word to the leak checker every run of a checked build would end as a
+// failure, and the checker's table of what it let pass would end up on standard error. A leak is
+// let pass by the library's name anywhere in the stack where it was made, so one made by our own
+// code is still caught unless one of these called that code.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
+  return "leak:libdbus-1.so\n"
+         "leak:libSDL2-2.0.so\n"
+         "leak:libdecor-0.so\n"
+         "leak:libfontconfig.so\n"
+         "leak:libwayland-client.so\n";
 }
 extern "C" const char* __asan_default_options() {
   return "print_suppressions=0";
@@ -85,7 +94,7 @@ struct Window {
 // The host's side of the loop.
 struct SdlHost::Parts {
   explicit Parts(SDL_Window* w)
-      : window{w}, video(w), shape(w), input(video, shape, w), display(w) {}
+      : window{w}, video(w), shape(w), input(w), events(video, shape, input), display(w) {}
 
   Clock::time_point Now() const { return Clock::now(); }
   int64_t NsOfDay() { return timeOfDay.Ns(); }
@@ -102,7 +111,7 @@ struct SdlHost::Parts {
     return Earliest(Earliest(video.NextMoment(machine), bell.NextMoment()), input.NextMoment());
   }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
-  void Look(machine::Machine& machine) { input.Drain(machine); }
+  void Look(machine::Machine& machine) { events.Drain(machine); }
   Clock::duration LookInterval() const { return kEventCheckInterval; }
 
   Library library;
@@ -110,6 +119,7 @@ struct SdlHost::Parts {
   sdl::Video video;
   sdl::WindowShape shape;
   sdl::Input input;
+  sdl::Events events;
   sdl::DisplayWait display;
   sdl::Bell bell;
   HostLoop loop;
@@ -119,7 +129,10 @@ struct SdlHost::Parts {
 void SdlHost::Parts::Wait(machine::Machine& machine, std::optional<Clock::time_point> until) {
   if (display.Usable()) {
     if (display.Wait(until)) {
-      input.Drain(machine);
+      events.Drain(machine);
+      if (input.NextMoment()) {
+        display.HoldWhileHovering(Clock::now() + video.Refresh());
+      }
     }
     return;
   }
@@ -135,8 +148,8 @@ void SdlHost::Parts::Wait(machine::Machine& machine, std::optional<Clock::time_p
     }
   }
   if (got != 0) {
-    input.Handle(machine, event);
-    input.Drain(machine);
+    events.Handle(machine, event);
+    events.Drain(machine);
   }
 }
 
@@ -166,8 +179,14 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   }
   // Keys are read by their place and text input never starts, so Xlib's input method has nothing
   // to compose; left alone it parses the locale's whole Compose table inside SDL_Init, some 10 ms
-  // of every start. The game starts no other program, so no other sees the empty table.
-  SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+  // of every start. The game starts no other program, so no other sees the empty table. Only where
+  // X comes first: on Wayland xkbcommon reads the same name, and says it cannot map a device.
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string_view drivers = chosen != nullptr ? chosen : "";
+  const char* display = SDL_getenv("DISPLAY");
+  if (drivers.starts_with("x11") && display != nullptr && *display != '\0') {
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+  }
   int started = 0;
   {
     // The display libraries that find no display say so on standard error; the player is told
@@ -188,6 +207,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  sdl::WatchDisplay(window);
   auto parts = std::make_unique<Parts>(window);
   if (!parts->video.OpenView(framebufferChosen, error)) {
     return nullptr;

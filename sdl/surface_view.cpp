@@ -18,7 +18,8 @@ SurfaceView::~SurfaceView() {
   }
 }
 
-View::Readiness SurfaceView::Prepare() {
+View::Readiness SurfaceView::Prepare(WindowSize shown) {
+  shown_ = shown;
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) {
     Warn("cannot draw in the window", "SDL_GetWindowSurface");
@@ -58,7 +59,7 @@ View::Readiness SurfaceView::Prepare() {
 
 bool SurfaceView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
   const std::optional<WindowRect> drawn =
-      DrawScaled(target_, frame, changed, whole, palette_, bar_);
+      DrawScaled(target_, shown_, frame, changed, whole, palette_, bar_);
   if (!drawn) {
     Warn("cannot draw in the window", "SDL_LockSurface");
     return false;

@@ -18,7 +18,7 @@ class SurfaceView : public View {
   SurfaceView(const SurfaceView&) = delete;
   SurfaceView& operator=(const SurfaceView&) = delete;
 
-  Readiness Prepare() override;
+  Readiness Prepare(WindowSize shown) override;
   bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
 
  private:
@@ -28,6 +28,7 @@ class SurfaceView : public View {
   // Found by Prepare, for the Show that follows.
   SDL_Surface* surface_ = nullptr;
   SDL_Surface* target_ = nullptr;
+  WindowSize shown_;
   // The surface last drawn in, and its size: a window shown again, or resized, may have another.
   const SDL_Surface* shownSurface_ = nullptr;
   int shownWidth_ = 0;

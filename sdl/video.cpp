@@ -6,6 +6,7 @@
 
 #include "hosts/pointer_image.h"
 #include "sdl/report.h"
+#include "sdl/window_shape.h"
 
 namespace host::sdl {
 
@@ -51,10 +52,8 @@ bool Video::OpenView(bool surfaceOnly, std::string& error) {
 }
 
 void Video::Resized() {
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  layout_ = LayoutFor(width, height);
+  shownSize_ = ShownSize(window_);
+  layout_ = LayoutFor(shownSize_.width, shownSize_.height);
   MakePointer();
   pacing_.Redraw();
 }
@@ -104,7 +103,7 @@ void Video::PlacePointer(int x, int y) {
 
 void Video::Present(machine::Machine& machine, Clock::time_point now) {
   pacing_.Tried(now);
-  const View::Readiness ready = view_->Prepare();
+  const View::Readiness ready = view_->Prepare(shownSize_);
   if (ready == View::Readiness::kNotNow) {
     return;
   }

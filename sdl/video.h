@@ -66,6 +66,8 @@ class Video {
   SDL_Window* window_;
   std::unique_ptr<View> view_;
   Layout layout_;
+  // The size the window has on the display, which may not be SDL's idea of it.
+  WindowSize shownSize_;
   FramePacing pacing_;
 
   // The frame the window shows, and the next one. Until a frame has been shown whole, or when a

@@ -45,13 +45,14 @@ std::unique_ptr<View> OpenView(SDL_Window* window, bool surfaceOnly, std::string
   return nullptr;
 }
 
-std::optional<WindowRect> DrawScaled(SDL_Surface* target, const uint8_t* frame, ScreenRect rect,
-                                     bool whole, const PixelPalette& palette, uint32_t bar) {
+std::optional<WindowRect> DrawScaled(SDL_Surface* target, WindowSize shown, const uint8_t* frame,
+                                     ScreenRect rect, bool whole, const PixelPalette& palette,
+                                     uint32_t bar) {
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
     return std::nullopt;
   }
-  const int width = target->w;
-  const int height = target->h;
+  const int width = std::min(target->w, shown.width);
+  const int height = std::min(target->h, shown.height);
   auto* pixels = static_cast<uint8_t*>(target->pixels);
   auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + y * target->pitch); };
   if (whole) {

@@ -23,8 +23,8 @@ class View {
     kUnknown,  // ready, but what the window shows is not known (new pixels, new colours)
     kNotNow,   // the frame waits for the next refresh; a warning says so when something failed
   };
-  // Gets ready for the next frame.
-  virtual Readiness Prepare() = 0;
+  // Gets ready for the next frame, in a window of the size it has on the display.
+  virtual Readiness Prepare(WindowSize shown) = 0;
   // Puts `frame` in the window. `changed` holds every pixel in which it differs from what the
   // window shows, all of the screen when `whole`, and then the bars around it are drawn too. False,
   // with a warning given, when the window would not take it.
@@ -37,9 +37,11 @@ class View {
 std::unique_ptr<View> OpenView(SDL_Window* window, bool surfaceOnly, std::string& error);
 
 // Draws `rect` of the frame into a 32-bit surface, scaled and centred as LayoutFor has it for the
-// surface's size, and with `whole` the bars around it too. The part drawn, in the surface's pixels,
-// or nothing when the surface cannot be locked.
-std::optional<WindowRect> DrawScaled(SDL_Surface* target, const uint8_t* frame, ScreenRect rect,
-                                     bool whole, const PixelPalette& palette, uint32_t bar);
+// window's size, and with `whole` the bars around it too. A surface larger than the window (SDL's
+// fullscreen that nobody carried out) is drawn only as far as the window reaches. The part drawn,
+// in the surface's pixels, or nothing when the surface cannot be locked.
+std::optional<WindowRect> DrawScaled(SDL_Surface* target, WindowSize shown, const uint8_t* frame,
+                                     ScreenRect rect, bool whole, const PixelPalette& palette,
+                                     uint32_t bar);
 
 }  // namespace host::sdl

@@ -1,6 +1,12 @@
 // Presenting on Wayland, where SDL offers no window surface without its accelerated framebuffer:
 // the frame drawn by the CPU into shared memory that the compositor reads as it stands, as the X
 // server reads the window surface, with only the part that changed marked as damaged.
+//
+// The frame goes to a surface of the view's own, laid over SDL's window as a subsurface that takes
+// no input and is shown as soon as it is committed. SDL asks for a frame callback on its window's
+// surface and marks the whole of it damaged whenever one comes, so every commit of that surface has
+// the compositor repaint the whole window; the view commits it only when the window's size or its
+// decorations change.
 #pragma once
 
 #include <SDL.h>
@@ -14,8 +20,11 @@
 #include "sdl/view.h"
 
 struct wl_buffer;
+struct wl_compositor;
 struct wl_display;
 struct wl_shm;
+struct wl_subcompositor;
+struct wl_subsurface;
 struct wl_surface;
 
 namespace host::sdl {
@@ -31,10 +40,14 @@ class WaylandView : public View {
 
   // Finds a buffer of the window's size that the compositor has done with; none while it still
   // reads both (a later try finds one). Buffers made anew show nothing known.
-  Readiness Prepare() override;
+  Readiness Prepare(WindowSize shown) override;
   // Draws in the buffer what differs from the frame it holds, and has the compositor show it,
-  // told that only what differs from the frame shown changed.
+  // told that only what differs from the frame shown changed. With `whole`, SDL's window surface
+  // is committed too, for what changed around the frame.
   bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
+
+  // What the view binds of the compositor's globals.
+  struct Globals;
 
  private:
   // A buffer the compositor reads, and the composed frame it holds.
@@ -49,15 +62,23 @@ class WaylandView : public View {
   };
   static void Released(void* data, wl_buffer* buffer);
 
-  WaylandView(SDL_Window* window, wl_display* display, wl_surface* surface, wl_shm* shm)
-      : window_(window), display_(display), surface_(surface), shm_(shm) {}
+  WaylandView(wl_display* display, wl_surface* window, const Globals& globals);
   bool MakeBuffers(int width, int height);
   void DropBuffers();
+  bool Commit(Buffer& buffer, const WindowRect& damage, bool whole);
 
-  SDL_Window* window_;
   wl_display* display_;
-  wl_surface* surface_;
+  // SDL's surface, and the view's own over it.
+  wl_surface* window_;
+  wl_compositor* compositor_;
+  wl_subcompositor* subcompositor_;
   wl_shm* shm_;
+  wl_surface* surface_ = nullptr;
+  wl_subsurface* subsurface_ = nullptr;
+  // What SDL's surface shows under the view's, black, the window's size: the compositor takes its
+  // size for the window's, and its input for the window's input.
+  wl_buffer* under_ = nullptr;
+  bool underShown_ = false;
   int width_ = 0;
   int height_ = 0;
   void* memory_ = nullptr;
