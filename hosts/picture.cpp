@@ -1,19 +1,18 @@
+// Pictures of the screen as the window shows it at scale 1, for the tests, the tools and the page.
 #include "hosts/picture.h"
+
+#include "hosts/pixels.h"
 
 namespace host {
 
 Picture CaptureScreen(const machine::Graphics& graphics, const machine::TextLayer& text) {
   std::vector<uint8_t> frame(machine::kScreenWidth * machine::kScreenHeight);
   machine::ComposeFrame(graphics, text, frame.data());
-  Picture picture{machine::kScreenWidth, machine::kScreenHeight, {}};
-  picture.rgba.reserve(frame.size() * 4);
-  for (uint8_t index : frame) {
-    const uint32_t rgb = machine::kPaletteRgb[index];
-    picture.rgba.push_back(static_cast<uint8_t>(rgb >> 16));
-    picture.rgba.push_back(static_cast<uint8_t>(rgb >> 8));
-    picture.rgba.push_back(static_cast<uint8_t>(rgb));
-    picture.rgba.push_back(0xFF);
-  }
+  Picture picture{machine::kScreenWidth, machine::kScreenHeight,
+                  std::vector<uint8_t>(frame.size() * 4)};
+  ToPixels(frame.data(), ScreenRect{}, RgbaPalette(), 1,
+           {picture.rgba.data(), ptrdiff_t{machine::kScreenWidth} * 4, machine::kScreenWidth,
+            machine::kScreenHeight});
   return picture;
 }
 
