@@ -102,6 +102,9 @@ struct SdlHost::Parts {
   void Serve(machine::Machine& machine, Clock::time_point now) {
     input.Tend(machine, now);
     video.PresentIfDue(machine, now);
+    if (video.HasPresented() && !shape.LimitSet()) {
+      shape.SetLimit();
+    }
     if (video.HasPresented() && !bell.Started()) {
       bell.Start();
     }

@@ -62,6 +62,7 @@ class Video {
  private:
   void Present(machine::Machine& machine, Clock::time_point now);
   void MakePointer();
+  void SettlePointer();
 
   SDL_Window* window_;
   std::unique_ptr<View> view_;
@@ -81,6 +82,9 @@ class Video {
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool movesPointer_;
+  // The pointer as the program left it before the first frame; the driver starts it hidden.
+  bool pointerShown_ = false;
+  std::optional<ScreenPoint> pointerPlace_;
 };
 
 }  // namespace host::sdl
