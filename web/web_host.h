@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "hosts/bell_queue.h"
 #include "hosts/idle_policy.h"
 #include "hosts/time_of_day.h"
 #include "machine/host.h"
@@ -33,9 +34,10 @@ class WebHost : public machine::Host {
   void OfferReplay(machine::Machine& machine);
 
  private:
-  // Hands the beeps owed to the page, after the frame that goes with them.
-  void RingOwed();
   using Clock = std::chrono::steady_clock;
+
+  // Hands the page the beeps it is to play now, after the frame that goes with them.
+  void RingOwed(Clock::time_point now);
 
   // Presents and rings what is due now.
   void Tend(machine::Machine& machine, Clock::time_point now);
@@ -44,7 +46,7 @@ class WebHost : public machine::Host {
 
   IdlePolicy idle_;
   TimeOfDay timeOfDay_;
-  int owedBeeps_ = 0;
+  BellQueue bell_;
   Clock::time_point lastTurn_;
 };
 
