@@ -13,6 +13,12 @@ namespace {
 
 bool warned = false;
 
+// Held while standard error goes nowhere, and while a line of ours is written.
+std::mutex& StandardError() {
+  static std::mutex held;
+  return held;
+}
+
 }  // namespace
 
 std::string Reason(std::string_view call) {
@@ -28,11 +34,12 @@ std::string Reason(std::string_view call) {
 void Warn(std::string_view what, std::string_view call) {
   if (!warned) {
     warned = true;
+    const std::lock_guard lock(StandardError());
     std::cerr << "slide: " << what << " (" << Reason(call) << ")\n";
   }
 }
 
-QuietStandardError::QuietStandardError() {
+QuietStandardError::QuietStandardError() : hold_(StandardError()) {
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) {
     return;

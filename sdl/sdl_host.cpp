@@ -115,19 +115,12 @@ void SdlHost::Parts::Tend(machine::Machine& machine, Clock::time_point now) {
     // Presenting waits for the server's answer, and events that come meanwhile are kept for SDL.
     display.Stir();
   }
-  if (video.HasPresented() && !bell.Started()) {
-    bell.Start();
-    display.Stir();
-  }
-  if (bell.Ring(now)) {
-    display.Stir();
-  }
+  bell.Ring(now);
 }
 
 std::optional<Clock::time_point> SdlHost::Parts::NextMoment(
     const machine::Machine& machine, std::optional<Clock::time_point> also) const {
-  return Earliest(Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment()),
-                  input.NextMoment());
+  return Earliest(Earliest(also, video.NextMoment(machine)), input.NextMoment());
 }
 
 void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
@@ -224,7 +217,7 @@ void SdlHost::Pump(machine::Machine& machine, machine::PollKind kind) {
   Parts& p = *parts_;
   p.idle.Note(kind, machine.TakeActivity());
   // Until something reaches the program that can change its next pass, waking for anything else
-  // (a frame to present, motion held back, the bell) goes back to waiting.
+  // (a frame to present, motion held back) goes back to waiting.
   for (;;) {
     const Clock::time_point now = Clock::now();
     p.Tend(machine, now);

@@ -44,7 +44,6 @@ class Video {
   // Presents the frame when it has changed and the last present is a display refresh old; true
   // when it tried, since presenting speaks to the display.
   bool PresentIfDue(machine::Machine& machine, Clock::time_point now);
-  bool HasPresented() const { return presentedOnce_; }
   // When a frame waits to be presented: the moment it is due.
   std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const;
 
