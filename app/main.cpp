@@ -8,7 +8,7 @@ int main() {
   std::string error;
   std::unique_ptr<host::sdl::SdlHost> host = host::sdl::SdlHost::Open(error);
   if (!host) {
-    std::cerr << "slide: " << error << '\n';
+    host::sdl::SdlHost::ReportStartFailure(error);
     return 1;
   }
   machine::Machine machine(*host);

@@ -289,6 +289,29 @@ def startups(tools, display, workdir, launches, floor_env=None):
     return {name: statistics.median(values) for name, values in samples.items()}
 
 
+def mapping_kib(pid):
+    """Resident KiB by what is mapped: each file by its name, and the heap, the stacks and the
+    anonymous mappings by kind, which is where a figure above the floor's is looked for."""
+    by_name = {}
+    name = None
+    with open("/proc/%d/smaps" % pid) as smaps:
+        for line in smaps:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                path = fields[5] if len(fields) > 5 else ""
+                if path.startswith("/"):
+                    name = os.path.basename(path)
+                elif path.startswith("[stack"):
+                    name = "[stacks]"
+                elif path.startswith("["):
+                    name = path
+                else:
+                    name = "[anonymous]"
+            elif fields[0] == "Rss:" and name is not None:
+                by_name[name] = by_name.get(name, 0) + int(fields[1])
+    return by_name
+
+
 def memory(program, settle):
     figures = {}
     rest = program.first_present / 1e9 + settle - now_ns() / 1e9
@@ -296,7 +319,29 @@ def memory(program, settle):
         time.sleep(rest)
     figures["peak"] = program.status_kib("VmHWM") / 1024
     figures["steady"] = program.status_kib("VmRSS") / 1024
+    figures["maps"] = mapping_kib(program.pid)
     return figures
+
+
+def mapping_breakdown(slide, floor, shown=12):
+    """The mappings that hold the most, game beside floor, as medians over the runs."""
+    names = set()
+    for run in slide + floor:
+        names.update(run["maps"])
+
+    def med(runs, name):
+        return statistics.median(run["maps"].get(name, 0) for run in runs) / 1024
+
+    ranked = sorted(names, key=lambda n: -max(med(slide, n), med(floor, n)))
+    lines = ["| mapping | slide (MiB) | floor (MiB) | difference |", "|---|---|---|---|"]
+    for name in ranked[:shown]:
+        game, base = med(slide, name), med(floor, name)
+        lines.append("| %s | %.2f | %.2f | %+.2f |" % (name, game, base, game - base))
+    rest_game = sum(med(slide, n) for n in ranked[shown:])
+    rest_base = sum(med(floor, n) for n in ranked[shown:])
+    lines.append("| everything else | %.2f | %.2f | %+.2f |"
+                 % (rest_game, rest_base, rest_game - rest_base))
+    return "\n".join(lines)
 
 
 def latency(program, clicks):
@@ -376,11 +421,11 @@ def run_floor(tools, display, workdir, args, wayland=False):
     try:
         figures = memory(program, args.settle)
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
+        figures["hover"] = hovering(tools, program, args)
         if wayland:
             program.finish()
             return figures
         figures["latency"], figures["worst"] = latency(program, args.clicks)
-        figures["hover"] = hovering(tools, program, args)
         program.finish()
         figures["tick"] = run_tick(tools, args)
         return figures
@@ -556,12 +601,16 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
         True)
     for key, label, limit in (("idle", "no game", 0.1), ("armed", "game armed", 0.1),
                               ("clock", "clock running", 1.0),
+                              ("hover", "hovering, 1000 Hz motion", 2.0),
                               ("file_menu", "File menu held open", 0.1),
                               ("special_menu", "Special menu held open", 0.1)):
         value = median(wl_slide, key)
         if key == "clock":
             base = median(floor, "tick")
             extra = statistics.median(s[key] - f["tick"] for s, f in zip(wl_slide, floor))
+        elif key == "hover":
+            base = median(wl_floor, key)
+            extra = wl_paired(key, lambda s, f: s - f)
         else:
             base = median(wl_floor, "idle")
             extra = statistics.median(s[key] - f["idle"] for s, f in zip(wl_slide, wl_floor))
@@ -647,10 +696,10 @@ def main():
                 wl_slide[-1]["startup"] = started["slide"]
                 s, f = wl_slide[-1], wl_floor[-1]
                 print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f "
-                      "%.3f %.3f %.3f %.3f %%"
+                      "%.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%"
                       % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
-                         s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"]),
-                      flush=True)
+                         s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
+                         s["hover"], f["hover"]), flush=True)
     finally:
         if compositor is not None:
             compositor.close()
@@ -669,6 +718,13 @@ def main():
     print("The floor of the clock row is a process that does nothing but wake 100 times a second.")
     print("Worst single click over all runs: %.2f ms (floor %.2f ms)."
           % (max(r["worst"] for r in slide), max(r["worst"] for r in floor)))
+    print()
+    print("Resident memory a second after the first frame, by mapping (X11):")
+    print(mapping_breakdown(slide, floor))
+    if wl_slide:
+        print()
+        print("The same on Wayland:")
+        print(mapping_breakdown(wl_slide, wl_floor))
     print("Every budget met." if met else "Some budget is NOT met.")
     return 0 if met else 1
 

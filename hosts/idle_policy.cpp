@@ -4,6 +4,9 @@
 namespace host {
 
 IdleDecision IdlePolicy::Judge(InputWaiting waiting) const {
+  if (!waiting.shown) {
+    return {.action = IdleAction::kWaitForInput};
+  }
   const uint32_t pass = (recent_ | recent_ >> 8 | recent_ >> 16 | recent_ >> 24) & 0xFF;
   // Input waiting where the program never looks cannot change its pass: an open menu reads no
   // keys, so a key pressed meanwhile waits for the main loop.

@@ -26,10 +26,15 @@ struct IdleDecision {
   bool operator==(const IdleDecision&) const = default;
 };
 
-// Input that has reached the machine but not yet the program.
+// Input that has reached the machine but not yet the program, and whether anyone can see it.
 struct InputWaiting {
   bool mouse = false;  // the driver has a change the program's next status poll will see
   bool keys = false;   // the key buffer holds a key
+  // The window is on the screen, or the page in its tab. Hidden (a minimised window, a tab in the
+  // background) the program does not run at all, however busy: the host waits until it is shown
+  // again, which wakes it as input does. The clock reads the time of day, so it is right again
+  // at once.
+  bool shown = true;
 };
 
 constexpr int64_t kNsPerCentisecond = 10'000'000;

@@ -14,6 +14,32 @@ Layout LayoutFor(int width, int height) {
       std::max(1, std::min(width / machine::kScreenWidth, height / machine::kScreenHeight));
   layout.offsetX = std::max(0, (width - machine::kScreenWidth * layout.scale) / 2);
   layout.offsetY = std::max(0, (height - machine::kScreenHeight * layout.scale) / 2);
+  layout.width = machine::kScreenWidth * layout.scale;
+  layout.height = machine::kScreenHeight * layout.scale;
+  return layout;
+}
+
+Layout PageLayoutFor(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const int whole = std::min(width / machine::kScreenWidth, height / machine::kScreenHeight);
+  // The limiting side: the page is narrower than the screen's shape when width / 640 < height /
+  // 400.
+  const bool narrow =
+      int64_t{width} * machine::kScreenHeight <= int64_t{height} * machine::kScreenWidth;
+  const int64_t side = narrow ? width : height;
+  const int64_t screenSide = narrow ? machine::kScreenWidth : machine::kScreenHeight;
+  if (whole >= 1 && int64_t{10} * whole * screenSide >= kWholeShareTenths * side) {
+    return LayoutFor(width, height);
+  }
+  Layout layout;
+  layout.scale = std::max(1, whole);
+  layout.width =
+      narrow ? width : std::max<int>(1, height * machine::kScreenWidth / machine::kScreenHeight);
+  layout.height =
+      narrow ? std::max<int>(1, width * machine::kScreenHeight / machine::kScreenWidth) : height;
+  layout.offsetX = (width - layout.width) / 2;
+  layout.offsetY = (height - layout.height) / 2;
   return layout;
 }
 
@@ -34,13 +60,13 @@ int StartScale(int width, int height) {
 }
 
 ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY) {
-  return {FloorDiv(windowX - layout.offsetX, layout.scale),
-          FloorDiv(windowY - layout.offsetY, layout.scale)};
+  return {FloorDiv((windowX - layout.offsetX) * machine::kScreenWidth, layout.width),
+          FloorDiv((windowY - layout.offsetY) * machine::kScreenHeight, layout.height)};
 }
 
 ScreenPoint WindowPointAt(const Layout& layout, int x, int y) {
-  return {layout.offsetX + x * layout.scale + layout.scale / 2,
-          layout.offsetY + y * layout.scale + layout.scale / 2};
+  return {layout.offsetX + (2 * x + 1) * layout.width / (2 * machine::kScreenWidth),
+          layout.offsetY + (2 * y + 1) * layout.height / (2 * machine::kScreenHeight)};
 }
 
 ScreenRect Difference(const uint8_t* a, const uint8_t* b) {

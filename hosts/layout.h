@@ -1,4 +1,5 @@
-// Where the machine's screen lies in a window: the largest whole scale that fits, centred.
+// Where the machine's screen lies in a window: the largest whole scale that fits, centred; on a
+// page, the whole fit where a whole scale would leave too much of it unused.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,34 @@
 namespace host {
 
 struct Layout {
+  // Window pixels a screen pixel, each way. A fitted picture is drawn at this scale first, pixel
+  // for pixel, and then smoothed once to its size.
   int scale = 1;
   int offsetX = 0;
   int offsetY = 0;
+  // The picture's size in window pixels: the screen's times `scale` unless fitted.
+  int width = machine::kScreenWidth;
+  int height = machine::kScreenHeight;
+
+  bool Fitted() const {
+    return width != machine::kScreenWidth * scale || height != machine::kScreenHeight * scale;
+  }
 };
 
 // For a window of `width` x `height` pixels. A window smaller than the screen shows its top left
 // corner rather than its middle: that is where the menu bar and the emblem are.
 Layout LayoutFor(int width, int height);
+
+// A page keeps the largest whole scale while it covers at least this share of the largest picture
+// that fits, and is fitted otherwise. Looked at side by side, a whole scale and a fitted picture
+// of the same size are alike from here up, while below it the whole scale leaves the wide bars of
+// a phone lying on its side or of a window between two scales.
+inline constexpr int kWholeShareTenths = 9;
+
+// For a page of `width` x `height` device pixels: the largest whole scale where it fills enough
+// of the page, else the largest picture that fits (smaller than the screen in a page smaller than
+// it), centred either way.
+Layout PageLayoutFor(int width, int height);
 
 // The largest a window may become either way: the widest displays are 8192 pixels, and a
 // fullscreen window takes a whole display, standing or lying. SDL counts the bytes of a window
@@ -42,8 +63,8 @@ struct ScreenPoint {
   int y = 0;
 };
 
-// The screen pixel under a window pixel. Outside the screen (the bars, or beyond the window during
-// a drag) this lies off the screen, and the driver clamps it.
+// The screen pixel under a window pixel, fitted or not. Outside the screen (the bars, or beyond the
+// window during a drag) this lies off the screen, and the driver clamps it.
 ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY);
 
 // The window pixel at the middle of a screen pixel, so that the motion it causes maps back to the

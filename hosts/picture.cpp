@@ -83,7 +83,7 @@ Picture CaptureScreen(const machine::Graphics& graphics, const machine::TextLaye
   return picture;
 }
 
-bool WritePng(const Picture& picture, const std::string& path) {
+std::vector<uint8_t> EncodePng(const Picture& picture) {
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(picture.height) * (1 + picture.width * 4));
   for (int y = 0; y < picture.height; ++y) {
@@ -100,6 +100,11 @@ bool WritePng(const Picture& picture, const std::string& path) {
   Chunk(png, "IHDR", header);
   Chunk(png, "IDAT", Zlib(raw));
   Chunk(png, "IEND", {});
+  return png;
+}
+
+bool WritePng(const Picture& picture, const std::string& path) {
+  const std::vector<uint8_t> png = EncodePng(picture);
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file);

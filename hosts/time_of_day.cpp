@@ -21,7 +21,12 @@ int64_t TimeOfDay::Ns() {
   if (now.tv_sec != second_) {
     second_ = now.tv_sec;
     tm local{};
-    if (localtime_r(&now.tv_sec, &local) != nullptr) {
+#if defined(_WIN32)
+    const bool known = localtime_s(&local, &now.tv_sec) == 0;
+#else
+    const bool known = localtime_r(&now.tv_sec, &local) != nullptr;
+#endif
+    if (known) {
       secondOfDay_ = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     } else {
       // A time the calendar cannot hold: the day's seconds in universal time are still a clock.

@@ -39,6 +39,10 @@ void Warn(std::string_view what, std::string_view call) {
   }
 }
 
+// Where there is no fcntl (Windows) there is no /dev/null either, and a program with windows of
+// its own has no standard error a player would see: there is nothing to quiet.
+#if defined(F_DUPFD_CLOEXEC)
+
 QuietStandardError::QuietStandardError() : hold_(StandardError()) {
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) {
@@ -58,5 +62,12 @@ QuietStandardError::~QuietStandardError() {
     close(saved_);
   }
 }
+
+#else
+
+QuietStandardError::QuietStandardError() = default;
+QuietStandardError::~QuietStandardError() = default;
+
+#endif
 
 }  // namespace host::sdl

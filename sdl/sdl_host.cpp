@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -132,6 +133,9 @@ void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
       input.Drain(machine);
       // What the events bring about may speak to the display, and nothing pumps after the last.
       display.Stir();
+      if (input.NextMoment()) {
+        display.HoldWhileHovering(Clock::now() + video.Refresh());
+      }
     }
     return;
   }
@@ -161,6 +165,15 @@ SdlHost::~SdlHost() {
   parts_->bell.Finish();
 }
 
+void SdlHost::ReportStartFailure(const std::string& error) {
+  const std::string line = "slide: " + error;
+  std::cerr << line << '\n' << std::flush;
+#if defined(_WIN32)
+  // Should the box fail as well, the line on standard error is all that can be said.
+  static_cast<void>(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SLIDE", line.c_str(), nullptr));
+#endif
+}
+
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // The window surface drawn by the CPU paints the first frame soonest and costs least memory. A
   // user's own setting of this hint in the environment wins, and SDL then says no.
@@ -170,6 +183,10 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
   }
+  // Keys are read by their place and text input never starts, so Xlib's input method has nothing
+  // to compose; left alone it parses the locale's whole Compose table inside SDL_Init, some 10 ms
+  // of every start. The game starts no other program, so no other sees the empty table.
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
   int started = 0;
   {
     // The display libraries that find no display say so on standard error; the player is told
@@ -222,11 +239,13 @@ void SdlHost::Pump(machine::Machine& machine, machine::PollKind kind) {
     const Clock::time_point now = Clock::now();
     p.Tend(machine, now);
     int64_t nowNs = 0;
-    const IdleDecision decision =
-        p.idle.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
-          nowNs = p.timeOfDay.Ns();
-          return nowNs;
-        });
+    const IdleDecision decision = p.idle.Decide({.mouse = machine.mouse.HasPending(),
+                                                 .keys = machine.keys.Size() != 0,
+                                                 .shown = p.video.Shown()},
+                                                [&] {
+                                                  nowNs = p.timeOfDay.Ns();
+                                                  return nowNs;
+                                                });
     if (decision.action == IdleAction::kRun) {
       if (now - p.input.LastCheck() >= kEventCheckInterval) {
         p.input.Drain(machine);

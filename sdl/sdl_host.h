@@ -12,6 +12,9 @@ class SdlHost : public machine::Host {
  public:
   // Opens the window; returns nullptr and sets `error` to one line when there is no display.
   static std::unique_ptr<SdlHost> Open(std::string& error);
+  // Tells the player why the window did not open: on standard error, and where a program with
+  // windows has no console (Windows) in a message box as well.
+  static void ReportStartFailure(const std::string& error);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

@@ -342,7 +342,7 @@ void Video::PresentThroughWayland(machine::Machine& machine) {
               : SDL_Rect{left, top, std::min(at.offsetX + changed.x1 * at.scale, right) - left,
                          std::min(at.offsetY + changed.y1 * at.scale, bottom) - top};
     drawWhole_ = true;
-    if (!wayland_->Present(*buffer, damage)) {
+    if (!wayland_->Present(*buffer, damage, whole)) {
       Warn("cannot draw in the window", "wl_display_flush");
       return;
     }

@@ -40,6 +40,7 @@ class Video {
   // The window's pixels may have been lost (shown again, exposed): the next present draws it whole.
   void Lost() { repaint_ = true; }
   void Minimised(bool minimised) { minimised_ = minimised; }
+  bool Shown() const { return !minimised_; }
 
   // Presents the frame when it has changed and the last present is a display refresh old; true
   // when it tried, since presenting speaks to the display.

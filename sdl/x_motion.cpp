@@ -2,7 +2,10 @@
 #include "sdl/x_motion.h"
 
 #include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/extensions/XInput2.h>
+#endif
 
 namespace host::sdl {
 

@@ -14,9 +14,10 @@ void slide_page_open();
 // device pixel a screen pixel, on the canvas.
 void slide_page_draw(const uint8_t* rgba, int x, int y, int width, int height);
 
-// Lays the canvas over the page: `scale` device pixels a screen pixel, its top left corner at
-// (offsetX, offsetY) device pixels.
-void slide_page_place(int scale, int offsetX, int offsetY);
+// Lays the screen on the page, in the device pixels of the size the page last reported: its top
+// left corner at (offsetX, offsetY), `width` x `height` in all. When that is not the screen's size
+// times `scale`, the screen is first drawn at `scale` pixel for pixel and then smoothed to it.
+void slide_page_place(int scale, int offsetX, int offsetY, int width, int height);
 
 // The pointer's image, `size` device pixels square, and whether it shows over the page.
 void slide_page_pointer_image(const uint8_t* rgba, int size);
@@ -45,4 +46,6 @@ int slide_web_pointer(int x, int y, int buttons);
 // num lock 8 and caps lock 16. Returns 1 when the key types something, taken or not.
 int slide_web_key(const char* code, int modifiers);
 int slide_web_focus_lost();
+// Whether the page can be seen: a page in a tab behind another, or in a minimised window, is not.
+int slide_web_shown(int shown);
 }

@@ -4,15 +4,23 @@
 mergeInto(LibraryManager.library, {
   $SlidePage: {
     area: null,       // the element that covers the page and takes its input
-    canvas: null,     // the screen, 640 x 400, scaled by the page
+    canvas: null,     // the page's device pixels, one for one
     context: null,
+    screen: null,     // the machine's screen, 640 x 400, as the host draws it
+    screenContext: null,
+    scaled: null,     // a fitted picture's first step: the screen at a whole scale, unsmoothed
+    scaledContext: null,
     frame: null,      // ImageData over the host's frame in the wasm memory
-    ratio: 1,         // device pixels per CSS pixel when the page last reported its size
+    width: 0,         // the page's size in device pixels, as last reported
+    height: 0,
+    place: null,      // where the screen lies on the page, in its device pixels
+    box: null,        // the page's device pixels as the browser last counted them
     wake: null,       // ends the wait under way
     turn: null,       // ends the turn the program has given the browser
     channel: null,    // the message channel that ends it
-    replay: null,     // while the offer to play again shows: what a click does
-    pointerUrl: '',
+    replay: null,     // while the offer to play again shows: what a click, a tap or Enter does
+    touched: false,   // the last press was a finger's
+    pointerImage: '', // the arrow as a PNG, drawn for one device pixel a pixel of it
     pointerShown: false,
     activated: false, // the user has clicked or typed on the page: it may sound from now on
     audio: null,
@@ -57,16 +65,75 @@ mergeInto(LibraryManager.library, {
       var style = SlidePage.area.style;
       if (SlidePage.replay) {
         style.cursor = 'default';
-      } else if (SlidePage.pointerShown && SlidePage.pointerUrl) {
-        style.cursor = SlidePage.pointerUrl;
+      } else if (SlidePage.pointerShown && SlidePage.pointerImage) {
+        // At the page's density now, so that one pixel of the arrow's image is one device pixel.
+        style.cursor = 'image-set(url(' + SlidePage.pointerImage + ') ' +
+                       (window.devicePixelRatio || 1) + 'x) 0 0, default';
       } else {
         style.cursor = 'none';
       }
     },
 
-    reportSize: function(width, height) {
-      SlidePage.ratio = window.devicePixelRatio || 1;
-      _slide_web_resized(width, height);
+    // The page's size in device pixels, after any change of the window, of its zoom or of the
+    // display it is on. The browser's own count is exact where it has one; a browser that only
+    // pretends a density (an emulated device) counts the real display's pixels there, and is
+    // taken at its word about the density instead.
+    measure: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var rect = SlidePage.area.getBoundingClientRect();
+      var width = Math.round(rect.width * ratio);
+      var height = Math.round(rect.height * ratio);
+      var box = SlidePage.box;
+      if (box && Math.abs(box.inlineSize - width) <= 1 && Math.abs(box.blockSize - height) <= 1) {
+        width = box.inlineSize;
+        height = box.blockSize;
+      }
+      SlidePage.width = Math.max(1, width);
+      SlidePage.height = Math.max(1, height);
+      _slide_web_resized(SlidePage.width, SlidePage.height);
+      SlidePage.applyPointer();
+    },
+
+    // A change of density fires no resize when the page's device pixels stay as they were (zoom
+    // on a page that fills the window), and a resolution query answers for one density only: it
+    // is asked again at each new one.
+    watchDensity: function() {
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var changed = function() {
+        query.removeEventListener('change', changed);
+        SlidePage.watchDensity();
+        SlidePage.measure();
+      };
+      query.addEventListener('change', changed);
+    },
+
+    // Copies columns x to x + width - 1 and rows y to y + height - 1 of the screen onto the page.
+    show: function(x, y, width, height) {
+      var place = SlidePage.place;
+      var context = SlidePage.context;
+      if (!place.fitted) {
+        context.drawImage(SlidePage.screen, x, y, width, height, place.x + x * place.scale,
+                          place.y + y * place.scale, width * place.scale, height * place.scale);
+        return;
+      }
+      // Sharp and even: every screen pixel becomes scale x scale pixels, and the one smooth step
+      // to the fitted size softens each edge by at most a device pixel. Smoothing reaches a pixel
+      // beyond the change, so the page takes that much more, clipped to whole device pixels.
+      var s = place.scale;
+      SlidePage.scaledContext.drawImage(SlidePage.screen, x, y, width, height, x * s, y * s,
+                                        width * s, height * s);
+      var across = place.width / 640;
+      var down = place.height / 400;
+      var left = Math.max(place.x, Math.floor(place.x + (x - 1) * across));
+      var top = Math.max(place.y, Math.floor(place.y + (y - 1) * down));
+      var right = Math.min(place.x + place.width, Math.ceil(place.x + (x + width + 1) * across));
+      var bottom = Math.min(place.y + place.height, Math.ceil(place.y + (y + height + 1) * down));
+      context.save();
+      context.beginPath();
+      context.rect(left, top, right - left, bottom - top);
+      context.clip();
+      context.drawImage(SlidePage.scaled, place.x, place.y, place.width, place.height);
+      context.restore();
     },
   },
 
@@ -74,44 +141,38 @@ mergeInto(LibraryManager.library, {
   slide_page_open: function() {
     var area = document.getElementById('screen-area');
     var canvas = document.getElementById('screen');
+    var loading = document.getElementById('loading');
+    if (loading) {
+      loading.hidden = true;
+    }
     SlidePage.area = area;
     SlidePage.canvas = canvas;
     SlidePage.context = canvas.getContext('2d', {alpha: false});
+    SlidePage.screen = document.createElement('canvas');
+    SlidePage.screen.width = 640;
+    SlidePage.screen.height = 400;
+    SlidePage.screenContext = SlidePage.screen.getContext('2d', {alpha: false});
 
-    // The first layout at once, from the window's size; the observer then reports the exact
-    // count of device pixels, and every change of it, a change of zoom or of display among them.
-    var ratio = window.devicePixelRatio || 1;
-    SlidePage.reportSize(Math.round(window.innerWidth * ratio),
-                         Math.round(window.innerHeight * ratio));
+    // The first layout at once; then every change of the page's size, in CSS or device pixels.
+    SlidePage.measure();
+    SlidePage.watchDensity();
+    window.addEventListener('resize', SlidePage.measure);
     if (typeof ResizeObserver != 'undefined') {
       var observer = new ResizeObserver(function(entries) {
         var entry = entries[entries.length - 1];
-        var r = window.devicePixelRatio || 1;
-        var width = Math.round(entry.contentRect.width * r);
-        var height = Math.round(entry.contentRect.height * r);
-        // The exact count, where the browser knows it; a browser that only pretends a density
-        // (an emulated device) counts the real display's pixels there, and is taken at its word.
-        var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-        if (box && Math.abs(box.inlineSize - width) <= 1 && Math.abs(box.blockSize - height) <= 1) {
-          width = box.inlineSize;
-          height = box.blockSize;
-        }
-        SlidePage.reportSize(width, height);
+        SlidePage.box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+        SlidePage.measure();
       });
       try {
         observer.observe(area, {box: 'device-pixel-content-box'});
       } catch (e) {
         observer.observe(area);
       }
-    } else {
-      window.addEventListener('resize', function() {
-        var r = window.devicePixelRatio || 1;
-        SlidePage.reportSize(Math.round(window.innerWidth * r), Math.round(window.innerHeight * r));
-      });
     }
 
     area.addEventListener('pointerdown', function(event) {
       SlidePage.activated = true;
+      SlidePage.touched = event.pointerType == 'touch';
       if (SlidePage.replay) {
         SlidePage.replay.armed = true;
         return;
@@ -124,7 +185,12 @@ mergeInto(LibraryManager.library, {
       }
       SlidePage.pointer(event);
     });
-    area.addEventListener('pointermove', SlidePage.pointer);
+    area.addEventListener('pointermove', function(event) {
+      // A second finger is the browser's, for zooming; the first is the mouse.
+      if (event.isPrimary) {
+        SlidePage.pointer(event);
+      }
+    });
     area.addEventListener('pointerup', function(event) {
       if (SlidePage.replay) {
         if (SlidePage.replay.armed) {
@@ -148,6 +214,21 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
       }
     });
+    // A sideways wheel or swipe would go Back, and the game with it; with Ctrl it is the browser's
+    // zoom, which the page follows.
+    window.addEventListener('wheel', function(event) {
+      if (!event.ctrlKey) {
+        event.preventDefault();
+      }
+    }, {passive: false});
+    // A hidden page does not run; shown again, it takes up where it was.
+    var visibility = function() {
+      if (_slide_web_shown(document.visibilityState == 'hidden' ? 0 : 1)) {
+        SlidePage.wakeUp();
+      }
+    };
+    document.addEventListener('visibilitychange', visibility);
+    visibility();
     window.addEventListener('blur', function() {
       if (_slide_web_focus_lost()) {
         SlidePage.wakeUp();
@@ -159,6 +240,14 @@ mergeInto(LibraryManager.library, {
         return;
       }
       SlidePage.activated = true;
+      if (SlidePage.replay) {
+        if ((event.code == 'Enter' || event.code == 'NumpadEnter' || event.code == 'Space') &&
+            !event.ctrlKey && !event.altKey) {
+          event.preventDefault();
+          SlidePage.replay.done();
+        }
+        return;
+      }
       var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
                       (event.getModifierState('NumLock') ? 8 : 0) |
                       (event.getModifierState('CapsLock') ? 16 : 0);
@@ -186,17 +275,44 @@ mergeInto(LibraryManager.library, {
       frame.pointer = rgba;
       SlidePage.frame = frame;
     }
-    SlidePage.context.putImageData(frame, 0, 0, x, y, width, height);
+    SlidePage.screenContext.putImageData(frame, 0, 0, x, y, width, height);
+    SlidePage.show(x, y, width, height);
   },
 
   slide_page_place__deps: ['$SlidePage'],
-  slide_page_place: function(scale, offsetX, offsetY) {
-    var ratio = SlidePage.ratio;
-    var style = SlidePage.canvas.style;
-    style.left = (offsetX / ratio) + 'px';
-    style.top = (offsetY / ratio) + 'px';
-    style.width = (640 * scale / ratio) + 'px';
-    style.height = (400 * scale / ratio) + 'px';
+  slide_page_place: function(scale, offsetX, offsetY, width, height) {
+    var canvas = SlidePage.canvas;
+    // A canvas of the page's device pixels, shown one for one: every pixel of it is placed here,
+    // none by the browser's scaling.
+    if (canvas.width != SlidePage.width || canvas.height != SlidePage.height) {
+      canvas.width = SlidePage.width;
+      canvas.height = SlidePage.height;
+    }
+    var fitted = width != 640 * scale || height != 400 * scale;
+    SlidePage.place = {scale: scale, x: offsetX, y: offsetY, width: width, height: height,
+                       fitted: fitted};
+    var context = SlidePage.context;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    // Bilinear where the fitted picture grows, as the sharp step wants; averaged where it shrinks
+    // below the screen's size, so that no row is dropped whole.
+    context.imageSmoothingEnabled = fitted;
+    context.imageSmoothingQuality = width < 640 ? 'medium' : 'low';
+    if (fitted) {
+      if (!SlidePage.scaled) {
+        SlidePage.scaled = document.createElement('canvas');
+      }
+      if (SlidePage.scaled.width != 640 * scale || SlidePage.scaled.height != 400 * scale) {
+        SlidePage.scaled.width = 640 * scale;
+        SlidePage.scaled.height = 400 * scale;
+        SlidePage.scaledContext = SlidePage.scaled.getContext('2d', {alpha: false});
+      }
+      SlidePage.scaledContext.imageSmoothingEnabled = false;
+    } else {
+      SlidePage.scaled = null;
+      SlidePage.scaledContext = null;
+    }
+    SlidePage.show(0, 0, 640, 400);
   },
 
   slide_page_pointer_image__deps: ['$SlidePage'],
@@ -207,9 +323,7 @@ mergeInto(LibraryManager.library, {
     var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + size * size * 4).buffer),
                                size, size);
     image.getContext('2d').putImageData(pixels, 0, 0);
-    // At the page's density, so that one pixel of the arrow's image is one device pixel.
-    SlidePage.pointerUrl = 'image-set(url(' + image.toDataURL('image/png') + ') ' +
-                           SlidePage.ratio + 'x) 0 0, default';
+    SlidePage.pointerImage = image.toDataURL('image/png');
     SlidePage.applyPointer();
   },
 
@@ -289,6 +403,8 @@ mergeInto(LibraryManager.library, {
   slide_page_offer_replay: function() {
     Asyncify.handleSleep(function(wakeUp) {
       var offer = document.getElementById('replay');
+      offer.textContent = SlidePage.touched ? 'The program has ended. Tap to play again.'
+                                            : 'The program has ended. Click or press Enter to play again.';
       offer.hidden = false;
       SlidePage.replay = {
         armed: false,

@@ -1,5 +1,5 @@
 // Presenting: the composed frame's changed rectangle onto a canvas of the screen's own size, which
-// the page scales by whole device pixels without smoothing.
+// the page scales onto the page's device pixels as the layout says.
 #include "web/video.h"
 
 #include <algorithm>
@@ -21,13 +21,15 @@ constexpr int kMaxPointerScale = 128 / machine::kPointerSize;
 }  // namespace
 
 void Video::Resized(int width, int height) {
-  layout_ = LayoutFor(width, height);
-  slide_page_place(layout_.scale, layout_.offsetX, layout_.offsetY);
+  layout_ = PageLayoutFor(width, height);
+  slide_page_place(layout_.scale, layout_.offsetX, layout_.offsetY, layout_.width, layout_.height);
   MakePointer();
 }
 
 void Video::MakePointer() {
-  const int scale = std::min(layout_.scale, kMaxPointerScale);
+  // The arrow keeps whole pixels; on a fitted picture it takes the nearest whole scale.
+  const int nearest = (2 * layout_.width + machine::kScreenWidth) / (2 * machine::kScreenWidth);
+  const int scale = std::clamp(nearest, 1, kMaxPointerScale);
   if (scale == pointerScale_) {
     return;
   }

@@ -27,6 +27,7 @@ constexpr Clock::duration kTurnInterval = std::chrono::nanoseconds(1'000'000'000
 struct Page {
   web::Video video;
   web::Input input;
+  bool shown = true;
 };
 
 Page& ThePage() {
@@ -85,11 +86,13 @@ void WebHost::Pump(machine::Machine& machine, machine::PollKind kind) {
     const Clock::time_point now = Clock::now();
     Tend(machine, now);
     int64_t nowNs = 0;
-    const IdleDecision decision =
-        idle_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0}, [&] {
-          nowNs = timeOfDay_.Ns();
-          return nowNs;
-        });
+    const IdleDecision decision = idle_.Decide({.mouse = machine.mouse.HasPending(),
+                                                .keys = machine.keys.Size() != 0,
+                                                .shown = page.shown},
+                                               [&] {
+                                                 nowNs = timeOfDay_.Ns();
+                                                 return nowNs;
+                                               });
     if (decision.action == IdleAction::kRun) {
       if (now - lastTurn_ >= kTurnInterval) {
         slide_page_yield();
@@ -162,6 +165,11 @@ EMSCRIPTEN_KEEPALIVE int slide_web_pointer(int x, int y, int buttons) {
 
 EMSCRIPTEN_KEEPALIVE int slide_web_key(const char* code, int modifiers) {
   return host::web::ThePage().input.Key(code, modifiers) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int slide_web_shown(int shown) {
+  host::web::ThePage().shown = shown != 0;
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_focus_lost() {

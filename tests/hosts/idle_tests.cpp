@@ -182,6 +182,24 @@ TEST(IdlePolicy, InputRunsOnlyWhereTheLastPassLooked) {
   EXPECT_EQ(policy.Decide({}, noClock), kWaitForInput);
 }
 
+TEST(IdlePolicy, AHiddenWindowWaitsToBeShownInEveryState) {
+  const auto noClock = [] { return int64_t{0}; };
+  const machine::Activity busy{.changedFrame = true, .drewRandom = true};
+  const machine::Activity clock{.readTime = true, .readCentiseconds = kClock};
+  for (const machine::Activity& did : {busy, clock, machine::Activity{}}) {
+    host::IdlePolicy policy;
+    for (int i = 0; i < 4; ++i) {
+      policy.Note(machine::PollKind::kMouse, did);
+    }
+    // Even with input waiting: a hidden window has none of its own, and shows nothing it does.
+    EXPECT_EQ(policy.Decide({.mouse = true, .keys = true, .shown = false}, noClock), kWaitForInput);
+    // Shown again, it decides as before.
+    EXPECT_EQ(
+        policy.Decide({.shown = true}, [] { return int64_t{kClock} * host::kNsPerCentisecond; }),
+        did.readTime ? kWaitForNextHundredth : (did.changedFrame ? kRun : kWaitForInput));
+  }
+}
+
 TEST(IdlePolicy, AFreshPolicyRunsUntilItHasSeenAWholePass) {
   host::IdlePolicy policy;
   const auto noClock = [] { return int64_t{0}; };

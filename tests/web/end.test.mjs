@@ -62,3 +62,15 @@ for (const [way, take] of Object.entries(ways)) {
     });
   });
 }
+
+test('Enter plays again too, and the offer says how', async (t) => {
+  await journey(t, {}, async (player) => {
+    await player.key('Escape');
+    await player.waitFor('the offer to play again', () => offerShown(player), 5);
+    const text = await player.page.evaluate(() => document.getElementById('replay').textContent);
+    assert.match(text, /Click or press Enter to play again/);
+    await player.key('Enter');
+    await player.waitFor('the offer to go', async () => !(await offerShown(player)), 5);
+    player.expectQuietConsole();
+  });
+});

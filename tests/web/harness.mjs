@@ -158,9 +158,9 @@ export function readPicture(name) {
 
 // --- the player -------------------------------------------------------------------------------
 
-// Where the screen lies in a page of width x height CSS pixels at `ratio` device pixels each: the
-// largest whole scale of device pixels that fits, centred; a page smaller than the screen shows
-// its top left corner.
+// Where the screen lies in a page of width x height CSS pixels at `ratio` device pixels each, at
+// a whole scale: the largest that fits, centred; a page smaller than the screen shows its top left
+// corner.
 export function expectedLayout(width, height, ratio) {
   const w = Math.round(width * ratio);
   const h = Math.round(height * ratio);
@@ -169,8 +169,35 @@ export function expectedLayout(width, height, ratio) {
     scale,
     offsetX: Math.max(0, Math.floor((w - kScreenWidth * scale) / 2)),
     offsetY: Math.max(0, Math.floor((h - kScreenHeight * scale) / 2)),
+    width: kScreenWidth * scale,
+    height: kScreenHeight * scale,
     ratio,
   };
+}
+
+// Where the screen lies in a shot, as the player sees it: the box of what is not black (the start
+// screen's edges are the menu bar and the desktop). Whole when the box is the screen's size times
+// a whole scale.
+export function measuredLayout(shot, ratio) {
+  let left = shot.width;
+  let right = -1;
+  let top = shot.height;
+  let bottom = -1;
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      if (colourAt(shot, x, y) !== '000000') {
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+        top = Math.min(top, y);
+        bottom = Math.max(bottom, y);
+      }
+    }
+  }
+  const width = right - left + 1;
+  const height = bottom - top + 1;
+  const scale = width / kScreenWidth;
+  const whole = Number.isInteger(scale) && height === kScreenHeight * scale;
+  return { scale: whole ? scale : 0, offsetX: left, offsetY: top, width, height, ratio };
 }
 
 export class Player {
@@ -184,10 +211,10 @@ export class Player {
 
   // The page point (CSS pixels) at the middle of screen pixel (x, y).
   pagePoint(x, y) {
-    const { scale, offsetX, offsetY, ratio } = this.layout;
+    const { offsetX, offsetY, width, height, ratio } = this.layout;
     return {
-      x: (offsetX + x * scale + scale / 2) / ratio,
-      y: (offsetY + y * scale + scale / 2) / ratio,
+      x: (offsetX + ((x + 0.5) * width) / kScreenWidth) / ratio,
+      y: (offsetY + ((y + 0.5) * height) / kScreenHeight) / ratio,
     };
   }
 
@@ -225,8 +252,9 @@ export class Player {
 
   // The colour of screen pixel (x, y) in a shot: that of the middle of its block of device pixels.
   screenColour(image, x, y) {
-    const { scale, offsetX, offsetY } = this.layout;
-    return colourAt(image, offsetX + x * scale + (scale >> 1), offsetY + y * scale + (scale >> 1));
+    const { offsetX, offsetY, width, height } = this.layout;
+    return colourAt(image, offsetX + Math.floor(((2 * x + 1) * width) / (2 * kScreenWidth)),
+                    offsetY + Math.floor(((2 * y + 1) * height) / (2 * kScreenHeight)));
   }
 
   region(image, { x0, y0, x1, y1 }) {

@@ -1,0 +1,86 @@
+# slide.exe under wine, where Windows has ways of its own: the start screen against the memory
+# host's picture, F11 to fill the screen and back, Alt+F4, and a start that fails, which a GUI
+# program must show in a box since its standard error goes nowhere a player looks.
+# CASE names the check; the fifth and sixth arguments are wine's runner and the picture tool.
+source "$(dirname "$0")/../e2e/harness.sh"
+WINE=${5:?the wine runner}
+PICTURE=${6:?the picture tool}
+
+# same_screen REF NAME: the window shows the screen of the picture REF pixel for pixel, at its
+# scale, between black bars.
+same_screen() {
+  e2e_shot "$2" || return 1
+  local lit
+  lit=$(e2e_bars_lit)
+  E2E_WHY="$E2E_SHOT against $1, $lit pixels of the bars lit"
+  [[ $lit == 0 && $(e2e_region "$E2E_SHOT" 0 0 639 399) == "$(e2e_region "$1" 0 0 639 399)" ]]
+}
+expect_screen() {
+  e2e_wait_for 10 "$2: the window to show the screen as it was" same_screen "$1" "$2"
+}
+
+placed_as() {
+  e2e_geometry
+  E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
+  [[ "$E2E_WX $E2E_WY $E2E_WW $E2E_WH" == "$1 $2 $3 $4" ]]
+}
+
+case $E2E_CASE in
+  start)
+    # The same program on the headless memory host draws the start screen the window must show,
+    # at the window's start scale of 2.
+    "$WINE" "$PICTURE" start "$E2E_ART/memory-start-x2.png"
+    "$E2E_CONVERT" "$E2E_ART/memory-start-x2.png" -sample '640x400!' "$E2E_ART/memory-start.png"
+    e2e_start
+    [[ "${E2E_WW}x$E2E_WH" == 1280x800 ]] || e2e_fail "the window opened ${E2E_WW}x$E2E_WH, not 1280x800"
+    expect_screen "$E2E_ART/memory-start.png" "the start screen"
+    e2e_note "the start screen is the memory host's, pixel for pixel, at scale 2"
+    ;;
+  fullscreen)
+    e2e_start
+    e2e_shot start
+    start=$E2E_SHOT
+    wx=$E2E_WX
+    wy=$E2E_WY
+    e2e_key F11
+    e2e_wait_for 10 "F11: the window to fill the screen" placed_as 0 0 2000 1300
+    ((E2E_SCALE == 3)) || e2e_fail "fullscreen shows the screen at scale $E2E_SCALE, not 3"
+    expect_screen "$start" "fullscreen"
+    e2e_key F11
+    e2e_wait_for 10 "F11 again: the window back where it was" placed_as "$wx" "$wy" 1280 800
+    expect_screen "$start" "back from fullscreen"
+    e2e_key Escape
+    e2e_expect_exit 10
+    e2e_note "F11 fills the screen and gives the window back"
+    ;;
+  alt-f4)
+    e2e_start
+    e2e_key alt+F4
+    e2e_expect_exit 10
+    e2e_note "Alt+F4 ends the game with status 0"
+    ;;
+  startup-failure)
+    e2e_start_display
+    # A video driver that does not exist leaves SDL nothing to open a window with.
+    SDL_VIDEODRIVER=nonesuch "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+    E2E_SLIDE_PID=$!
+    box=$(timeout 20 xdotool search --sync --onlyvisible --name '^SLIDE$' | head -n1) || true
+    [[ -n $box ]] || e2e_fail "no message box named SLIDE within 20s"
+    # Written in text mode, the line ends as lines do on Windows.
+    line=$(tr -d '\r' <"$E2E_ART/slide.stderr")
+    [[ $line == "slide: cannot open a window: no display (nonesuch not available)" ]] ||
+      e2e_fail "standard error says '$line'"
+    # The box says the same, and goes with its button.
+    timeout 10 xdotool windowactivate --sync "$box"
+    xdotool key Return
+    status=0
+    e2e_wait_for 10 "the game to end once the box is gone" eval '! e2e_running "$E2E_SLIDE_PID"'
+    wait "$E2E_SLIDE_PID" || status=$?
+    E2E_SLIDE_PID=""
+    ((status == 1)) || e2e_fail "slide ended with status $status, expected 1"
+    e2e_note "a start that fails is told in a box and on standard error, and ends with status 1"
+    ;;
+  *)
+    e2e_fail "no Windows check is called '$E2E_CASE'"
+    ;;
+esac
