@@ -105,13 +105,10 @@ struct SdlHost::Parts {
     if (video.HasPresented() && !shape.LimitSet()) {
       shape.SetLimit();
     }
-    if (video.HasPresented() && !bell.Started()) {
-      bell.Start();
-    }
     bell.Ring(now);
   }
   std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const {
-    return Earliest(Earliest(video.NextMoment(machine), bell.NextMoment()), input.NextMoment());
+    return Earliest(video.NextMoment(machine), input.NextMoment());
   }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
   void Look(machine::Machine& machine) { events.Drain(machine); }
