@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { findChromium, kChromiumFlags } from './harness.mjs';
+import { findChromium, kChromiumFlags, kScreenWidth, measuredLayout, Player } from './harness.mjs';
 
 const kCommandSeconds = 10;
 
@@ -96,6 +96,23 @@ export class DevTools {
     return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
   }
 
+  // Hides `page` behind a new tab; resolves to what shows it again.
+  async hideBehindAnotherTab(page) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    await this.send('Target.activateTarget', { targetId });
+    return async () => {
+      await this.send('Target.activateTarget', { targetId: page.targetId });
+      await this.send('Target.closeTarget', { targetId });
+    };
+  }
+
+  // Minimises the window of `page`; resolves to what restores it.
+  async minimise(page) {
+    const { windowId } = await this.send('Browser.getWindowForTarget', { targetId: page.targetId });
+    await this.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+    return () => this.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+  }
+
   async close() {
     this.send('Browser.close').catch(() => {});
     const late = setTimeout(() => this.child.kill('SIGKILL'), 5000);
@@ -159,5 +176,32 @@ export class BarePage {
       }
       await this.waitForTimeout(100);
     }
+  }
+}
+
+// The renderers' share of a core over `seconds`, in per cent.
+export async function rendererPercent(tools, seconds) {
+  const before = await tools.rendererSeconds();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  return ((await tools.rendererSeconds()) - before) * 100 / seconds;
+}
+
+// The game in a browser of its own, its first frame drawn, on the bare protocol; the caller
+// closes the browser.
+export async function openBareGame(url) {
+  const tools = await DevTools.launch({ url });
+  try {
+    const page = await tools.firstPage();
+    await page.waitUntil('the page to load', "document.getElementById('loading')?.hidden === true");
+    const ratio = await page.evaluate('devicePixelRatio');
+    const player = new Player(null, page, null);
+    await player.waitFor('the first frame', async () => {
+      player.layout = measuredLayout(await player.shot('first'), ratio);
+      return player.layout.width >= kScreenWidth;
+    });
+    return { tools, page, player };
+  } catch (error) {
+    await tools.close();
+    throw error;
   }
 }
