@@ -421,11 +421,11 @@ def run_floor(tools, display, workdir, args, wayland=False):
     try:
         figures = memory(program, args.settle)
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
+        figures["hover"] = hovering(tools, program, args)
         if wayland:
             program.finish()
             return figures
         figures["latency"], figures["worst"] = latency(program, args.clicks)
-        figures["hover"] = hovering(tools, program, args)
         program.finish()
         figures["tick"] = run_tick(tools, args)
         return figures
@@ -601,12 +601,16 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
         True)
     for key, label, limit in (("idle", "no game", 0.1), ("armed", "game armed", 0.1),
                               ("clock", "clock running", 1.0),
+                              ("hover", "hovering, 1000 Hz motion", 2.0),
                               ("file_menu", "File menu held open", 0.1),
                               ("special_menu", "Special menu held open", 0.1)):
         value = median(wl_slide, key)
         if key == "clock":
             base = median(floor, "tick")
             extra = statistics.median(s[key] - f["tick"] for s, f in zip(wl_slide, floor))
+        elif key == "hover":
+            base = median(wl_floor, key)
+            extra = wl_paired(key, lambda s, f: s - f)
         else:
             base = median(wl_floor, "idle")
             extra = statistics.median(s[key] - f["idle"] for s, f in zip(wl_slide, wl_floor))
@@ -692,10 +696,10 @@ def main():
                 wl_slide[-1]["startup"] = started["slide"]
                 s, f = wl_slide[-1], wl_floor[-1]
                 print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f "
-                      "%.3f %.3f %.3f %.3f %%"
+                      "%.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%"
                       % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
-                         s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"]),
-                      flush=True)
+                         s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
+                         s["hover"], f["hover"]), flush=True)
     finally:
         if compositor is not None:
             compositor.close()

@@ -24,6 +24,12 @@ namespace {
 
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 
+timespec TimeUntil(Clock::time_point at) {
+  const int64_t ns = std::max<int64_t>(
+      0, std::chrono::duration_cast<std::chrono::nanoseconds>(at - Clock::now()).count());
+  return {static_cast<time_t>(ns / kNsPerSecond), static_cast<long>(ns % kNsPerSecond)};
+}
+
 }  // namespace
 #endif
 
@@ -58,7 +64,28 @@ bool DisplayWait::Usable() const {
   return std::none_of(down, down + keys, [](Uint8 key) { return key != 0; });
 }
 
+void DisplayWait::HoldWhileHovering(Clock::time_point until) {
+  if (repeatsKeys_) {
+    held_ = until;
+  }
+}
+
 bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
+#if defined(SLIDE_DISPLAY_CONNECTION)
+  if (held_) {
+    const timespec left = TimeUntil(until ? std::min(*held_, *until) : *held_);
+    if (nanosleep(&left, nullptr) != 0) {
+      // A signal, which SDL turns into a request to close.
+      held_.reset();
+      return true;
+    }
+    if (until && *until < *held_) {
+      // Something else is due first: the connection stays held for the rest of the frame.
+      return false;
+    }
+    held_.reset();
+  }
+#endif
   if (!settled_) {
     SDL_PumpEvents();
     // The end-of-poll marker SDL keeps in its queue is no event.
@@ -72,10 +99,7 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
 #if defined(SLIDE_DISPLAY_CONNECTION)
   timespec timeout{};
   if (until) {
-    const int64_t ns = std::max<int64_t>(
-        0, std::chrono::duration_cast<std::chrono::nanoseconds>(*until - Clock::now()).count());
-    timeout.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
-    timeout.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+    timeout = TimeUntil(*until);
   }
   pollfd connection{fd_, POLLIN, 0};
   const int ready = ppoll(&connection, 1, until ? &timeout : nullptr, nullptr);

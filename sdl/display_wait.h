@@ -31,6 +31,12 @@ class DisplayWait {
   // moved the pointer, opened a sound device): the next wait must pump first.
   void Stir() { settled_ = false; }
 
+  // Wayland has no motion hints: a hovering 1000 Hz mouse has the server send a thousand events a
+  // second, and the host would wake for each. Called when what the server sent came to motion held
+  // back: the connection is left unread until `until` (a display frame on), and then read whole. A
+  // press meanwhile waits that long at most. On X11, whose hints do this already, it does nothing.
+  void HoldWhileHovering(Clock::time_point until);
+
   // Sleeps until the server may have sent something or `until` has passed; true when SDL may have
   // events to hand out.
   bool Wait(std::optional<Clock::time_point> until);
@@ -41,6 +47,7 @@ class DisplayWait {
   // Nothing has gone to the display or come from it since SDL last took in all the server had sent
   // and found nothing: a wait may go straight to sleep on the connection.
   bool settled_ = false;
+  std::optional<Clock::time_point> held_;
 };
 
 }  // namespace host::sdl

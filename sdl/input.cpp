@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/keys.h"
+#include "sdl/report.h"
 
 namespace host::sdl {
 
@@ -189,6 +190,8 @@ void Input::HandleButton(machine::Machine& machine, const SDL_MouseButtonEvent& 
 void Input::Handle(machine::Machine& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      // SDL asks to close when the Wayland connection fails, too.
+      ThrowIfDisplayLost();
       throw machine::CloseRequested{};
     case SDL_WINDOWEVENT:
       HandleWindowEvent(machine, event.window);

@@ -1,19 +1,84 @@
-// One warning a run, and standard error silenced while devices are looked for.
+// One warning a run, the line for a lost display, and standard error silenced while devices are
+// looked for.
 #include "sdl/report.h"
 
-#include <SDL.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client.h>
+#endif
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 namespace host::sdl {
 
 namespace {
 
 bool warned = false;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// The Wayland connection SDL speaks through, when it does.
+wl_display* wayland = nullptr;
+#endif
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib calls this when its connection fails, and ends the process should it return.
+int XConnectionLost(Display* display) {
+  std::cerr << "slide: lost the connection to the X display " << DisplayString(display) << '\n'
+            << std::flush;
+  std::exit(1);
+}
+#endif
+
+// What to say when the Wayland connection has failed; nothing while it holds, or where SDL speaks
+// no Wayland.
+std::optional<std::string> WaylandLoss() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (wayland == nullptr) {
+    return std::nullopt;
+  }
+  const int error = wl_display_get_error(wayland);
+  if (error == 0) {
+    return std::nullopt;
+  }
+  // The library finds the display by this name, and without one by its own default.
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return std::string("lost the connection to the Wayland display ") +
+         (name != nullptr ? name : "wayland-0") + " (" + std::strerror(error) + ")";
+#else
+  return std::nullopt;
+#endif
+}
 
 }  // namespace
+
+void WatchDisplay(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
+    return;
+  }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) {
+    XSetIOErrorHandler(XConnectionLost);
+  }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (info.subsystem == SDL_SYSWM_WAYLAND) {
+    wayland = info.info.wl.display;
+  }
+#endif
+}
+
+void ThrowIfDisplayLost() {
+  if (std::optional<std::string> loss = WaylandLoss()) {
+    throw DisplayLost{std::move(*loss)};
+  }
+}
 
 std::string Reason(std::string_view call) {
   const std::string said = SDL_GetError();
@@ -26,7 +91,7 @@ std::string Reason(std::string_view call) {
 }
 
 void Warn(std::string_view what, std::string_view call) {
-  if (!warned) {
+  if (!warned && !WaylandLoss()) {
     warned = true;
     std::cerr << "slide: " << what << " (" << Reason(call) << ")\n";
   }

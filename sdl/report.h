@@ -4,14 +4,31 @@
 #include <string>
 #include <string_view>
 
+// SDL's own, named here so that the program's entry, which catches DisplayLost, needs no SDL.
+struct SDL_Window;
+
 namespace host::sdl {
+
+// The connection to the display is gone: nothing more can be shown or read, and the run ends.
+struct DisplayLost {
+  std::string message;
+};
+
+// From now on a lost connection to the window's display ends the run with one line that names the
+// display, and status 1. Xlib cannot go on without its server and ends the process from within;
+// SDL turns a lost Wayland connection into a request to close, which ThrowIfDisplayLost tells
+// apart.
+void WatchDisplay(SDL_Window* window);
+// Throws DisplayLost when the connection to the watched display has failed.
+void ThrowIfDisplayLost();
 
 // SDL's reason for the failure of `call`, just now. SDL leaves some failures without one; then the
 // line names the call and the video driver, which is what a report of the fault needs to say.
 std::string Reason(std::string_view call);
 
 // The pointer's looks and the odd lost frame do not stop the game; one line tells the player why
-// something looks wrong, with SDL's reason, and the rest of the run stays quiet.
+// something looks wrong, with SDL's reason, and the rest of the run stays quiet. Once the display
+// is lost the line that says so is the one that counts, and this one is not written.
 void Warn(std::string_view what, std::string_view call);
 
 // The sound and display libraries report a missing device on standard error by themselves. A

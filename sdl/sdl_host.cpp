@@ -29,11 +29,19 @@
 #endif
 
 #if defined(SLIDE_LEAK_CHECKED)
-// The message-bus library that SDL_Init connects keeps its read buffer for the life of the process.
-// Without this word to the leak checker every run of a checked build would end as a failure, and
-// the checker's table of what it let pass would end up on standard error.
+// Libraries below the window keep memory for the life of the process: the message-bus library
+// that SDL_Init connects, its read buffer; on Wayland SDL itself, libdecor and the plugin it loads,
+// fontconfig (under the plugin's title text) and libwayland-client, what the window and its frame
+// were made of. Without this word to the leak checker every run of a checked build would end as a
+// failure, and the checker's table of what it let pass would end up on standard error. A leak is
+// let pass by the library's name anywhere in the stack where it was made, so one made by our own
+// code is still caught unless one of these called that code.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
+  return "leak:libdbus-1.so\n"
+         "leak:libSDL2-2.0.so\n"
+         "leak:libdecor-0.so\n"
+         "leak:libfontconfig.so\n"
+         "leak:libwayland-client.so\n";
 }
 extern "C" const char* __asan_default_options() {
   return "print_suppressions=0";
@@ -140,6 +148,9 @@ void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
       input.Drain(machine);
       // What the events bring about may speak to the display, and nothing pumps after the last.
       display.Stir();
+      if (input.NextMoment()) {
+        display.HoldWhileHovering(Clock::now() + video.Refresh());
+      }
     }
     return;
   }
@@ -189,8 +200,14 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   }
   // Keys are read by their place and text input never starts, so Xlib's input method has nothing
   // to compose; left alone it parses the locale's whole Compose table inside SDL_Init, some 10 ms
-  // of every start. The game starts no other program, so no other sees the empty table.
-  SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+  // of every start. The game starts no other program, so no other sees the empty table. Only where
+  // X comes first: on Wayland xkbcommon reads the same name, and says it cannot map a device.
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::string_view drivers = chosen != nullptr ? chosen : "";
+  const char* display = SDL_getenv("DISPLAY");
+  if (drivers.starts_with("x11") && display != nullptr && *display != '\0') {
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
+  }
   int started = 0;
   {
     // The display libraries that find no display say so on standard error; the player is told
@@ -211,6 +228,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_Quit();
     return nullptr;
   }
+  sdl::WatchDisplay(window);
   auto parts = std::make_unique<Parts>(window);
   SDL_ClearError();
   if (SDL_GetWindowSurface(window) == nullptr) {

@@ -9,6 +9,7 @@
 
 #include "machine/pointer_shape.h"
 #include "sdl/report.h"
+#include "sdl/window_shape.h"
 
 namespace host::sdl {
 
@@ -52,10 +53,8 @@ Video::~Video() {
 }
 
 void Video::Resized() {
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  layout_ = LayoutFor(width, height);
+  shownSize_ = ShownSize(window_);
+  layout_ = LayoutFor(shownSize_.width, shownSize_.height);
   MakePointer();
   repaint_ = true;
 }
@@ -139,9 +138,11 @@ bool Video::DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect&
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
     return false;
   }
-  const Layout at = LayoutFor(target->w, target->h);
-  const int width = target->w;
-  const int height = target->h;
+  // A surface larger than the window (SDL's fullscreen that nobody carried out) is seen only as far
+  // as the window reaches.
+  const int width = std::min(target->w, shownSize_.width);
+  const int height = std::min(target->h, shownSize_.height);
+  const Layout at = LayoutFor(width, height);
   auto* pixels = static_cast<uint8_t*>(target->pixels);
   auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(pixels + y * target->pitch); };
   // Only a window smaller than the screen clips, and then from the right and the bottom.
@@ -342,7 +343,7 @@ void Video::PresentThroughWayland(machine::Machine& machine) {
               : SDL_Rect{left, top, std::min(at.offsetX + changed.x1 * at.scale, right) - left,
                          std::min(at.offsetY + changed.y1 * at.scale, bottom) - top};
     drawWhole_ = true;
-    if (!wayland_->Present(*buffer, damage)) {
+    if (!wayland_->Present(*buffer, damage, whole)) {
       Warn("cannot draw in the window", "wl_display_flush");
       return;
     }

@@ -70,6 +70,7 @@ class Video {
   std::unique_ptr<WaylandView> wayland_;
   std::unique_ptr<RendererView> renderer_;
   Layout layout_;
+  WindowSize shownSize_;
   bool minimised_ = false;
   Clock::duration refresh_;
 

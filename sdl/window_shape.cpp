@@ -1,9 +1,10 @@
 // The window's start place, the fullscreen toggle and the limit on its size.
 #include "sdl/window_shape.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 
-#include "hosts/layout.h"
 #include "sdl/report.h"
 
 namespace host::sdl {
@@ -23,6 +24,21 @@ SDL_Rect StartPlace() {
   // On a display smaller than the screen itself the top left corner, with the menu bar, is seen.
   return {std::max(usable.x, usable.x + (usable.w - width) / 2),
           std::max(usable.y, usable.y + (usable.h - height) / 2), width, height};
+}
+
+WindowSize ShownSize(SDL_Window* window) {
+  WindowSize size;
+  SDL_GetWindowSize(window, &size.width, &size.height);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  XWindowAttributes attributes{};
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+    size = {attributes.width, attributes.height};
+  }
+#endif
+  return size;
 }
 
 WindowShape::WindowShape(SDL_Window* window) : window_(window) {

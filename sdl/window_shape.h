@@ -6,10 +6,17 @@
 
 #include <optional>
 
+#include "hosts/layout.h"
+
 namespace host::sdl {
 
 // Where the window opens: at the start scale of the first display's usable area, centred in it.
 SDL_Rect StartPlace();
+
+// The size the window has on the display, which is what it shows. SDL's own idea of it may differ:
+// asked for fullscreen with no window manager there to carry it out, SDL takes the window to be as
+// large as the display, while the X server keeps it as it was.
+WindowSize ShownSize(SDL_Window* window);
 
 class WindowShape {
  public:

@@ -178,9 +178,11 @@ e2e_window_manager_running() {
 
 # weston draws its output into an X window at the top left of the display, a little smaller than
 # the display: the pointer must be able to leave it. weston follows the X pointer by its relative
-# motion, and takes its place as it is only when the pointer enters the window.
-E2E_WESTON_W=1900
-E2E_WESTON_H=1200
+# motion, and takes its place as it is only when the pointer enters the window. A journey may set
+# the output's size, and its scale (how many of its pixels a unit of a window's size takes).
+E2E_WESTON_W=${E2E_WESTON_W:-1900}
+E2E_WESTON_H=${E2E_WESTON_H:-1200}
+E2E_WESTON_SCALE=${E2E_WESTON_SCALE:-1}
 
 # weston in its X window, with a runtime folder of its own. Its scene graph, which tells where the
 # game's window is, is read through its debug interface. No screen saver, no animations: the shots
@@ -207,7 +209,8 @@ startup-animation=none
 focus-animation=none
 INI
   weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --use-pixman \
-    --socket="$WAYLAND_DISPLAY" --width="$E2E_WESTON_W" --height="$E2E_WESTON_H" --debug \
+    --socket="$WAYLAND_DISPLAY" --width="$E2E_WESTON_W" --height="$E2E_WESTON_H" \
+    --scale="$E2E_WESTON_SCALE" --debug \
     --log="$E2E_ART/weston.log" >/dev/null 2>&1 &
   E2E_WESTON_PID=$!
   local end=$((SECONDS + 20))
@@ -296,6 +299,8 @@ e2e_emulated_xy() {
     "$(((ry - (ry < 0 ? E2E_SCALE - 1 : 0)) / E2E_SCALE))"
 }
 
+# With E2E_CLOSED_STREAMS=1 the game starts on X11 with its standard input, output and error
+# closed, and what it says is not kept.
 e2e_start_slide() {
   # Away from the window, so that where the pointer is after start-up is the game's doing.
   xdotool mousemove 0 0
@@ -307,7 +312,11 @@ e2e_start_slide() {
     e2e_wait_for 20 "the first frame" e2e_first_frame_shown
     return
   fi
-  "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+  if [[ -n ${E2E_CLOSED_STREAMS:-} ]]; then
+    "$E2E_SLIDE" <&- >&- 2>&- &
+  else
+    "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+  fi
   E2E_SLIDE_PID=$!
   E2E_WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^SLIDE$' | head -n1) || true
   if [[ -z $E2E_WIN ]]; then
@@ -713,6 +722,23 @@ e2e_expect_exit() {
     sed 's/^/slide stderr: /' "$E2E_ART/slide.stderr" >&2
     e2e_fail "slide ended with status 0, but wrote to standard error"
   fi
+}
+
+# e2e_expect_lost_display LINE: the game ends by itself within a few seconds of losing its
+# display, with status 1, having said just the one line LINE (a pattern) on standard error.
+e2e_expect_lost_display() {
+  local end=$((SECONDS + 10)) status=0
+  while e2e_running "$E2E_SLIDE_PID"; do
+    ((SECONDS < end)) || e2e_fail "slide still running 10s after it lost its display"
+    sleep 0.1
+  done
+  wait "$E2E_SLIDE_PID" || status=$?
+  E2E_SLIDE_PID=""
+  sed 's/^/slide stderr: /' "$E2E_ART/slide.stderr"
+  ((status == 1)) || e2e_fail "slide ended with status $status when it lost its display, expected 1"
+  # shellcheck disable=SC2053 # the line is a pattern
+  [[ $(wc -l <"$E2E_ART/slide.stderr") == 1 && $(cat "$E2E_ART/slide.stderr") == $1 ]] ||
+    e2e_fail "slide said other than one line like '$1' when it lost its display"
 }
 
 # True when an open menu's box is on screen with its bottom edge at y $1: 80 for the File menu,

@@ -3,6 +3,7 @@
 # wherever it goes over the window, and a click lands where it really is. The title bar and its
 # buttons are libdecor's: dragging the bar moves the window, and the game plays on in its new place;
 # its maximise button has the game draw the screen anew in the larger window, between black bars.
+# When the compositor goes away, the game fails with a line that says so.
 # CASE names the check.
 source "$(dirname "$0")/harness.sh"
 
@@ -122,6 +123,17 @@ case $E2E_CASE in
     e2e_board_slide 4 3
     e2e_expect_board "a click on (4,3) in the maximised window"
     e2e_note "maximised, the window shows the screen whole between black bars, and plays on"
+    ;;
+  lost-compositor)
+    # weston goes away in the middle of a game: SDL asks the game to close, as the close button
+    # would, but this is no quit. The game ends at once with a line that names the display, and
+    # fails, as it does when the X server goes.
+    e2e_stop "$E2E_WESTON_PID"
+    E2E_WESTON_PID=""
+    e2e_expect_lost_display "slide: lost the connection to the Wayland display $WAYLAND_DISPLAY (*)"
+    e2e_stop "$PROTOCOL_PID"
+    e2e_note "the game ends with status 1 and a line that names the display"
+    exit 0
     ;;
   *)
     e2e_fail "no Wayland check is called '$E2E_CASE'"

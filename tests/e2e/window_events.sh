@@ -3,7 +3,8 @@
 # and restoring, the first click into it while another window has the focus, the focus taken away
 # in the middle of a drag, the close button in the middle of a slow shuffle's pause. None of it may
 # crash or hang the game, lose the board or leave the pointer hidden, and the close button always
-# ends it with status 0.
+# ends it with status 0. Nor may a start with the standard streams closed; but the display's going
+# away ends the game, with a line that says so and status 1.
 # CASE names the event; the fifth argument is the x_peer helper.
 source "$(dirname "$0")/harness.sh"
 X_PEER=${5:?the x_peer helper}
@@ -12,7 +13,10 @@ X_PEER=${5:?the x_peer helper}
 [[ $E2E_CASE != resize-huge ]] || E2E_XVFB_SCREEN=4096x3072x24
 # open-on-WIDTHxHEIGHT starts the game on a screen that size.
 [[ $E2E_CASE != open-on-* ]] || E2E_XVFB_SCREEN=${E2E_CASE#open-on-}x24
-# Fullscreen is the window manager's to carry out, and the click that focuses a window its doing.
+# Fullscreen is the window manager's to carry out, and the click that focuses a window its doing;
+# fullscreen-no-wm is what becomes of F11 without one.
+# closed-streams starts the game with its standard streams closed.
+[[ $E2E_CASE != closed-streams ]] || E2E_CLOSED_STREAMS=1
 [[ $E2E_CASE != fullscreen && $E2E_CASE != click-through ]] || E2E_WM=1
 
 # --- the window ------------------------------------------------------------------------------
@@ -282,6 +286,43 @@ case $E2E_CASE in
     start_shuffle "for Enter"
     e2e_key Return
     e2e_expect_still "Enter alone during a shuffle"
+    ;;
+  fullscreen-no-wm)
+    # With no window manager nobody carries fullscreen out, and SDL takes the window to be as large
+    # as the display while it stays as it was. The game goes by the window as it is: F11 changes
+    # nothing to be seen, and the game plays on in it.
+    xdotool windowmove "$E2E_WIN" 100 80 windowsize "$E2E_WIN" 900 600
+    expect_placed 100 80 900 600 "moved and resized"
+    expect_screen "$start" "moved and resized"
+    e2e_key F11
+    e2e_expect_board_kept "F11 without a window manager"
+    same_screen "$start" "F11 without a window manager" || e2e_fail "after F11: $E2E_WHY"
+    e2e_placed_as 100 80 900 600 || e2e_fail "after F11: $E2E_WHY"
+    expect_pointer_shown 500 300 "F11 without a window manager"
+    click_slides 4 3 "F11 without a window manager"
+    e2e_key F11
+    e2e_expect_board_kept "F11 again without a window manager"
+    e2e_placed_as 100 80 900 600 || e2e_fail "after F11 again: $E2E_WHY"
+    click_slides 4 4 "F11 again without a window manager"
+    ;;
+  closed-streams)
+    # Each standard stream is the null device, not one of the connections the game opened after
+    # (the display's, the sound server's), which would then hear what the game and its libraries
+    # say on standard output and error.
+    for fd in 0 1 2; do
+      stream=$(readlink "/proc/$E2E_SLIDE_PID/fd/$fd")
+      [[ $stream == /dev/null ]] || e2e_fail "started with it closed, descriptor $fd is $stream"
+    done
+    click_slides 4 3 "started with its standard streams closed"
+    ;;
+  lost-display)
+    # The X server goes away in the middle of a game, as when a remote session drops: the game
+    # ends at once, says so in a line of its own that names the display, and fails.
+    e2e_stop "$E2E_XVFB_PID"
+    E2E_XVFB_PID=""
+    e2e_expect_lost_display "slide: lost the connection to the X display $DISPLAY"
+    e2e_note "lost-display: the game ends with status 1 and a line that names the display"
+    exit 0
     ;;
   click-through)
     # The window manager gives the game's window the focus back on a click into it, and that
