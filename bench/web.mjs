@@ -107,17 +107,21 @@ async function quietFigures(browser, page) {
   return { scriptMs: (script * 1000) / seconds, cpuPercent: (cpu * 100) / seconds };
 }
 
-// The floor of the first frame: the median over `loads` fresh pages.
+// The first frame: the median over `loads` fresh pages.
+async function firstFrameMs(browser, url) {
+  const firstFrames = [];
+  for (let i = 0; i < loads; ++i) {
+    const { context, page } = await newPage(browser, url);
+    firstFrames.push(await page.evaluate(() => window.slideBench.firstDraw));
+    await context.close();
+  }
+  return median(firstFrames);
+}
+
 async function wasmFloorRun(url) {
   const browser = await launchBrowser();
   try {
-    const firstFrames = [];
-    for (let i = 0; i < loads; ++i) {
-      const { context, page } = await newPage(browser, url);
-      firstFrames.push(await page.evaluate(() => window.slideBench.firstDraw));
-      await context.close();
-    }
-    return median(firstFrames);
+    return await firstFrameMs(browser, url);
   } finally {
     await browser.close();
   }
@@ -154,12 +158,7 @@ async function tickFloorRun(url) {
 async function oneRun(url) {
   const browser = await launchBrowser();
   try {
-    const firstFrames = [];
-    for (let i = 0; i < loads; ++i) {
-      const { context, page } = await newPage(browser, url);
-      firstFrames.push(await page.evaluate(() => window.slideBench.firstDraw));
-      await context.close();
-    }
+    const frame = await firstFrameMs(browser, url);
 
     const { page } = await newPage(browser, url);
     const player = new Player(null, page, expectedLayout(1280, 800, 1));
@@ -188,7 +187,7 @@ async function oneRun(url) {
     await page.waitForTimeout(500);
     const clock = await quietFigures(browser, page);
     return {
-      firstFrame: median(firstFrames),
+      firstFrame: frame,
       idle,
       clock,
       clickMedian: median(latencies),
