@@ -78,13 +78,13 @@ test('the page follows the browser\'s zoom in whole device pixels, and a click l
 
   for (const [i, [keys, zoom]] of kSteps.entries()) {
     xdotool('key', keys);
-    await page.waitUntil(`zoom ${zoom}`, `Math.abs(devicePixelRatio - ${zoom}) < 0.01`, 5);
+    await page.waitUntil(`zoom ${zoom}`, `Math.abs(devicePixelRatio - ${zoom}) < 0.01`);
     let now;
     await player.waitFor(`the screen at zoom ${zoom} where it was at 100 %`, async () => {
       now = await look(`zoom-${zoom}`);
       const { scale, offsetX, offsetY } = now.layout;
       return scale === 2 && offsetX === start.layout.offsetX && offsetY === start.layout.offsetY;
-    }, 5);
+    });
     assert.equal(unevenPixels(now.shot, now.layout), 0, `uneven device pixels at zoom ${zoom}`);
     player.layout = now.layout;
 
