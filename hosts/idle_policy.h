@@ -2,7 +2,9 @@
 //
 // The program's loops never wait, by design; the host is what keeps the computer cool. A pass
 // that did nothing but poll will be the same pass again until input comes, and a pass that did
-// nothing but read the time of day can change only when the clock shows its next hundredth.
+// nothing but read the time of day can change only when the clock shows its next hundredth; when
+// such passes have changed the screen at a steady period, as a running clock does once a second,
+// nothing changes until the next change is due, and the host may sleep until just before it.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +17,13 @@ namespace host {
 enum class IdleAction {
   kRun,           // the next pass may differ from the last: do not wait
   kWaitForInput,  // only input can change the next pass
-  kWaitUntil,     // only input or the clock's next hundredth can change it
+  kWaitUntil,     // only input or the clock reaching the moment can change it
 };
 
 struct IdleDecision {
   IdleAction action = IdleAction::kRun;
-  // For kWaitUntil: the moment, in nanoseconds since midnight.
+  // For kWaitUntil: the moment, in nanoseconds since the midnight the time of day given to Decide
+  // counts from; just before midnight it can lie past the day's end.
   int64_t untilNsOfDay = 0;
 
   bool operator==(const IdleDecision&) const = default;
@@ -38,6 +41,10 @@ struct InputWaiting {
 };
 
 constexpr int64_t kNsPerCentisecond = 10'000'000;
+constexpr int32_t kCentisecondsPerDay = 24 * 60 * 60 * 100;
+// The longest the host sleeps on a prediction: a clock set by hand, or one that skips, is seen this
+// soon.
+constexpr int64_t kLongestPredictedSleepNs = 100'000'000;
 
 class IdlePolicy {
  public:
@@ -56,6 +63,12 @@ class IdlePolicy {
     }
     recent_ = (recent_ << 8) | bits;
     readCentiseconds_ = did.readCentiseconds;
+    if ((bits & kActed) != 0) {
+      // Whatever the screen did before, it did for reasons other than the clock alone.
+      ticks_ = 0;
+    } else if ((bits & kChangedFrame) != 0) {
+      NoteChangeAlone(bits);
+    }
   }
 
   // What the host should do before it answers the poll, given the input waiting and the time of
@@ -63,17 +76,21 @@ class IdlePolicy {
   // millions of times a second.
   template <typename NowNsOfDay>
   IdleDecision Decide(InputWaiting waiting, NowNsOfDay&& nowNsOfDay) const {
-    const IdleDecision judged = Judge(waiting);
-    if (judged.action == IdleAction::kWaitUntil &&
-        nowNsOfDay() / kNsPerCentisecond != readCentiseconds_) {
-      // The clock shows a new hundredth already (or went back, as at midnight): run now.
-      return {};
+    const int32_t ahead = Judge(waiting);
+    if (ahead <= 0) {
+      return {.action = ahead == 0 ? IdleAction::kRun : IdleAction::kWaitForInput};
     }
-    return judged;
+    return WaitFrom(ahead, nowNsOfDay());
   }
 
  private:
-  IdleDecision Judge(InputWaiting waiting) const;
+  // Hundredths after the time last read that the host may wait for; 0: run now; -1: wait for
+  // input alone.
+  int32_t Judge(InputWaiting waiting) const;
+  // The wait for the clock to show the hundredth that many after the one last read, from now.
+  IdleDecision WaitFrom(int32_t ahead, int64_t nowNs) const;
+  // A change of the screen in an interval that did nothing else.
+  void NoteChangeAlone(uint32_t bits);
 
   // The main loop polls the mouse and the keyboard once each per pass, so one interval is only
   // part of a pass. The last four intervals cover a whole pass of every loop the program has, and
@@ -90,6 +107,14 @@ class IdlePolicy {
   // Until a whole pass has been seen the program counts as busy.
   uint32_t recent_ = kActed;
   int32_t readCentiseconds_ = -1;
+
+  // The clock's ticks: changes of the screen made by passes that only read the time, counted since
+  // anything else happened (up to three, which is enough to call the period steady), the hundredth
+  // of the latest, and the two periods before it, newest first.
+  int32_t ticks_ = 0;
+  int32_t lastTick_ = 0;
+  int32_t period_ = 0;
+  int32_t periodBefore_ = 0;
 };
 
 }  // namespace host

@@ -76,15 +76,24 @@ void MouseDriver::Update(const PointerEvent& state) {
 }
 
 void MouseDriver::LetGo() {
-  if (current_.buttons == 0 && tapped_ == 0) {
+  const uint16_t held = current_.buttons;
+  if (held == 0 && tapped_ == 0) {
     return;
   }
-  Count(0, current_.buttons, maxX_, maxY_);
-  held_ = {maxX_, maxY_, static_cast<uint16_t>(current_.buttons | tapped_)};
-  heldOwed_ = true;
-  // A tap not yet reported still shows where it went down; the far corner follows it.
-  tapped_ = 0;
-  current_ = {maxX_, maxY_, 0};
+  Count(0, held, maxX_, maxY_);
+  const PointerEvent corner{maxX_, maxY_, 0};
+  if (pressed_ != 0) {
+    // A press not yet reported still shows where it went down; the far corner is where it ends.
+    tapped_ |= held;
+  } else {
+    // After whatever is owed already, the buttons show held at the far corner for one poll, as
+    // if pressed and let go there; a press that comes before that poll folds in after it.
+    pressed_ = held;
+    pressAt_ = corner;
+    tapped_ = held;
+  }
+  releaseAt_ = corner;
+  current_ = corner;
 }
 
 bool MouseDriver::HasPending() const {
@@ -93,16 +102,20 @@ bool MouseDriver::HasPending() const {
 }
 
 PointerEvent MouseDriver::TakeReport() {
-  PointerEvent report = current_;
-  if (pressed_ != 0) {
-    report = {pressAt_.x, pressAt_.y, static_cast<uint16_t>(current_.buttons | pressed_)};
-    if (tapped_ != 0 && (releaseAt_.x != pressAt_.x || releaseAt_.y != pressAt_.y)) {
-      held_ = {releaseAt_.x, releaseAt_.y, static_cast<uint16_t>(current_.buttons | tapped_)};
-      heldOwed_ = true;
-    }
-  } else if (heldOwed_) {
-    report = {held_.x, held_.y, static_cast<uint16_t>(current_.buttons | held_.buttons)};
+  if (heldOwed_) {
+    // What was owed happened before any press since, which shows at the poll after.
     heldOwed_ = false;
+    return {held_.x, held_.y,
+            static_cast<uint16_t>(held_.buttons | (current_.buttons & ~pressed_))};
+  }
+  if (pressed_ == 0) {
+    return current_;
+  }
+  const PointerEvent report{pressAt_.x, pressAt_.y,
+                            static_cast<uint16_t>(current_.buttons | pressed_)};
+  if (tapped_ != 0 && (releaseAt_.x != pressAt_.x || releaseAt_.y != pressAt_.y)) {
+    held_ = {releaseAt_.x, releaseAt_.y, static_cast<uint16_t>(current_.buttons | tapped_)};
+    heldOwed_ = true;
   }
   pressed_ = 0;
   tapped_ = 0;

@@ -33,11 +33,13 @@ class MouseDriver {
   // Called by the host with each new state of its pointer. A status poll (function 3) reports the
   // latest, except that a press since the last poll shows at its press position for that poll,
   // even when the button has been let go again (a tap); further taps before the poll fold into it.
-  // Nothing waits more than a poll or two behind the player, however slowly the program polls.
+  // What a poll owes the next (a drag's end) comes before any press made since: the program sees
+  // things in the order they happened, and nothing waits more than a poll or two behind the player,
+  // however slowly the program polls.
   void Update(const PointerEvent& state);
   // Called by the host when its window loses the buttons it held (the focus went elsewhere): the
   // drag leaves the screen, and the buttons are let go there, where no release carries anything
-  // out.
+  // out. A press that comes before the next poll shows after that.
   void LetGo();
   // Whether the next status poll will report something the last one did not.
   bool HasPending() const;
@@ -74,14 +76,16 @@ class MouseDriver {
   std::array<PointerEvent, 3> lastRelease_{};
   // The host's pointer as it is now, unclamped.
   PointerEvent current_{kScreenWidth / 2, kScreenHeight / 2, 0};
-  // Buttons pressed since the last status poll, and where the first of them went down.
+  // Buttons pressed since the last status poll, and where the first of them went down (or the far
+  // corner, for buttons the host let go).
   uint16_t pressed_ = 0;
   PointerEvent pressAt_;
   // Of those, the ones let go again, and where the last of them was let go.
   uint16_t tapped_ = 0;
   PointerEvent releaseAt_;
-  // A report owed to the next poll before the buttons show as up: still held, where they were let
-  // go. A quick drag between two polls then ends where the player let go, not where it began.
+  // A report owed to the next poll, before the buttons show as up and before any press since:
+  // still held, where they were let go. A quick drag between two polls then ends where the player
+  // let go, not where it began.
   bool heldOwed_ = false;
   PointerEvent held_;
 };

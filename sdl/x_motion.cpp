@@ -58,18 +58,20 @@ XMotion::XMotion(SDL_Window* window) {
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-bool XMotion::ButtonPlace(const SDL_Event& event, int& x, int& y) const {
+std::optional<ServerButton> XMotion::ButtonOf(const SDL_Event& event) const {
   if (!usable_ || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
       event.syswm.msg->subsystem != SDL_SYSWM_X11) {
-    return false;
+    return std::nullopt;
   }
   const XEvent& x11 = event.syswm.msg->msg.x11.event;
-  if ((x11.type != ButtonPress && x11.type != ButtonRelease) || x11.xbutton.window != window_) {
-    return false;
+  if ((x11.type != ButtonPress && x11.type != ButtonRelease) || x11.xbutton.window != window_ ||
+      x11.xbutton.button > UINT8_MAX) {
+    return std::nullopt;
   }
-  x = x11.xbutton.x;
-  y = x11.xbutton.y;
-  return true;
+  return ServerButton{.button = static_cast<uint8_t>(x11.xbutton.button),
+                      .press = x11.type == ButtonPress,
+                      .x = x11.xbutton.x,
+                      .y = x11.xbutton.y};
 }
 
 void XMotion::Hint(bool on) {
@@ -110,11 +112,9 @@ bool XMotion::Query(int& x, int& y) {
   return false;
 }
 
-bool XMotion::ButtonPlace(const SDL_Event& event, int& x, int& y) const {
+std::optional<ServerButton> XMotion::ButtonOf(const SDL_Event& event) const {
   static_cast<void>(event);
-  static_cast<void>(x);
-  static_cast<void>(y);
-  return false;
+  return std::nullopt;
 }
 
 #endif

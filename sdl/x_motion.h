@@ -5,7 +5,18 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace host::sdl {
+
+struct ServerButton {
+  // Numbered as SDL numbers its buttons (1 left, 2 middle, 3 right), which is the server's way.
+  uint8_t button = 0;
+  bool press = false;
+  int x = 0;
+  int y = 0;
+};
 
 class XMotion {
  public:
@@ -22,9 +33,10 @@ class XMotion {
   bool Query(int& x, int& y);
 
   // With hints SDL does not see every move, and it gives a button event the place of the last one
-  // it saw; the server's own event, which SDL hands over first, says where the button really went.
-  // True, with the place in window pixels, when `event` is such a button event.
-  bool ButtonPlace(const SDL_Event& event, int& x, int& y) const;
+  // it saw; the server's own event, which SDL hands over first, says where the button really went,
+  // and that it was pressed even when SDL swallows the press. The event, its place in window
+  // pixels, when `event` is a press or release on this window.
+  std::optional<ServerButton> ButtonOf(const SDL_Event& event) const;
 
  private:
   bool usable_ = false;

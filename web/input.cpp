@@ -1,4 +1,5 @@
-// Input: the page's pointer through the window layout, its keys through the key table.
+// Input: the page's pointer through the window layout and the button tracker, its keys through the
+// key table.
 #include "web/input.h"
 
 #include <string>
@@ -37,8 +38,12 @@ bool Input::Pointer(const Layout& layout, int x, int y, int buttons) {
   if (machine_ == nullptr) {
     return false;
   }
-  const ScreenPoint at = ScreenPointAt(layout, x, y);
-  machine_->mouse.Update({at.x, at.y, ButtonsOf(buttons)});
+  const auto now = ButtonTracker::Clock::now();
+  DriverSink sink(machine_->mouse);
+  tracker_.State(sink, ScreenPointAt(layout, x, y), ButtonsOf(buttons), now);
+  if (tracker_.HoverDue(now)) {
+    tracker_.SendHover(sink, std::nullopt, now);
+  }
   return true;
 }
 
@@ -61,7 +66,8 @@ bool Input::FocusLost() {
   if (machine_ == nullptr) {
     return false;
   }
-  machine_->mouse.LetGo();
+  DriverSink sink(machine_->mouse);
+  tracker_.FocusLost(sink);
   return true;
 }
 

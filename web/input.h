@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "hosts/button_tracker.h"
 #include "hosts/layout.h"
 #include "machine/machine.h"
 
@@ -19,11 +20,14 @@ class Input {
   // A key by its place on the keyboard. True when the key types something, whether or not a
   // machine was there to take it.
   bool Key(std::string_view code, int modifiers);
-  // The page lost the focus with buttons held: their releases will never come.
+  // The page lost the focus: the releases of the buttons held may never come. True when a machine
+  // took it.
   bool FocusLost();
 
  private:
   machine::Machine* machine_ = nullptr;
+  // Its hover interval is zero: every motion reaches the driver as it comes.
+  ButtonTracker tracker_;
 };
 
 }  // namespace host::web

@@ -17,7 +17,8 @@ X_PEER=${5:?the x_peer helper}
 # fullscreen-no-wm is what becomes of F11 without one.
 # closed-streams starts the game with its standard streams closed.
 [[ $E2E_CASE != closed-streams ]] || E2E_CLOSED_STREAMS=1
-[[ $E2E_CASE != fullscreen && $E2E_CASE != click-through ]] || E2E_WM=1
+[[ $E2E_CASE != fullscreen && $E2E_CASE != click-through && $E2E_CASE != focus-release-wm ]] ||
+  E2E_WM=1
 
 # --- the window ------------------------------------------------------------------------------
 
@@ -461,6 +462,22 @@ case $E2E_CASE in
     expect_pointer_shown 500 300 "after the focus went during a drag"
     click_slides 3 2 "the first click after the focus went during a drag"
     click_slides 3 3 "the second click after the focus went during a drag"
+    ;;
+  focus-release | focus-release-wm)
+    # A press on the desktop area, held while another window takes the focus, and let go over
+    # the title bar's left box, then over a tile beside the empty cell: the program never saw
+    # those presses do anything, and their releases do nothing either.
+    for target in "262 120" "$(e2e_cell_aim 4 3)"; do
+      e2e_press 500 300
+      take_focus
+      read -r x y <<<"$target"
+      e2e_move "$x" "$y"
+      e2e_release
+      e2e_expect_board_kept "the button let go over ($x,$y) after the focus went"
+      expect_screen "$start" "the button let go over ($x,$y) after the focus went"
+      give_focus_back
+    done
+    click_slides 4 3 "the first click after the focus came back"
     ;;
   focus-menu)
     # The File menu held open, the pointer hidden over the emblem; the focus goes, and the button

@@ -1,11 +1,15 @@
 // The idle policy, run with the whole program on the memory host: in each state the benchmark
 // measures, what a real host would do at the next poll — run, wait for input, or wait for the
-// clock's next hundredth.
+// clock; and, with the clock moving as a real host's would, when a running clock wakes the host
+// and when it shows each second.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hosts/idle_policy.h"
 #include "tests/program/geometry.h"
@@ -156,6 +160,149 @@ INSTANTIATE_TEST_SUITE_P(States, Idle, testing::ValuesIn(Cases()),
                            return info.param.name;
                          });
 
+// --- A running clock, on a clock that moves as a real host's does.
+
+constexpr int32_t kDay = host::kCentisecondsPerDay;
+
+// Something that happens once the clock has run this many hundredths since it was started.
+struct Happening {
+  enum class What { kClickInTheZone, kSolve, kSetTheClockOn37 };
+  int32_t at;
+  What what;
+};
+
+struct TickCase {
+  std::string name;
+  int32_t start;  // the time of day at which the clock is started
+  std::vector<Happening> happenings;
+  int32_t end;  // hundredths after the start at which the run is left
+  // For each second the clock runs, from its start: how the host woke in it. '.': at every
+  // hundredth; 'S': slept on a prediction, waking at least every tenth of a second; '-': not at
+  // all; '?': anything else.
+  std::string wakes;
+};
+
+struct Ticking {
+  std::vector<int32_t> wakes;  // hundredths after the start at which the program ran again
+  // Each clock line the program showed, with the hundredth after the start it first showed it at.
+  std::vector<std::pair<int32_t, std::string>> shown;
+};
+
+// The whole program, the clock started in its zone on a board one slide from solved, then left to
+// run. At each poll the host has done what the policy told it: run at once, sleep until the moment
+// given (or, `byHundredths`, only until the clock's next hundredth, as a host that knew no period
+// would), or wait for input, which comes at the next happening.
+Ticking RunTheClock(const TickCase& c, bool byHundredths) {
+  scenario::Session run;
+  run.host.pollLimit = 60000;
+  run.host.clock = c.start;
+  Mouse script = scenario::ArmedGame(run).Click(300, 140);
+  const int started = script.Length();
+  Ticking seen;
+  size_t next = 0;
+  int32_t clock = 0;  // hundredths after the start, unwrapped
+  std::string line;
+  run.host.onPoll = [&](host::MemoryHost& h) {
+    if (h.polls <= started) {
+      return;
+    }
+    const std::string now = run.machine->text.Read(16, 33, 12);
+    if (now != line) {
+      seen.shown.emplace_back(clock, now);
+      line = now;
+    }
+    const IdleDecision d = h.idleAtMousePoll;
+    const int32_t was = clock;
+    if (d.action == IdleAction::kWaitUntil) {
+      const int32_t until = static_cast<int32_t>(d.untilNsOfDay / host::kNsPerCentisecond);
+      clock += byHundredths ? 1 : until - (c.start + clock) % kDay;
+    } else if (d.action == IdleAction::kWaitForInput) {
+      clock = next < c.happenings.size() ? std::max(clock, c.happenings[next].at) : c.end;
+    }
+    machine::PointerEvent pointer{300, 300, 0};
+    if (next < c.happenings.size() && clock >= c.happenings[next].at) {
+      switch (c.happenings[next++].what) {
+        case Happening::What::kClickInTheZone:
+          pointer = {300, 140, 1};
+          break;
+        case Happening::What::kSolve:
+          pointer = {CellX(4), CellY(4), 1};
+          break;
+        case Happening::What::kSetTheClockOn37:
+          clock += 37;
+          break;
+      }
+    }
+    if (clock >= c.end) {
+      pointer = {0, 0, 2};
+    }
+    if (clock != was) {
+      seen.wakes.push_back(clock);
+    }
+    h.clock = (c.start + clock) % kDay;
+    // The host answers this poll with the newest entry.
+    h.mouse.resize(static_cast<size_t>(h.polls), pointer);
+    h.mouse.back() = pointer;
+  };
+  run.Play(script);
+  EXPECT_EQ(run.status, 0) << run.err.str();
+  return seen;
+}
+
+std::string WakesBySecond(const std::vector<int32_t>& wakes, int32_t end) {
+  std::string bySecond;
+  for (int32_t from = 0; from + 100 <= end; from += 100) {
+    int32_t widest = 0;
+    std::optional<int32_t> last;
+    for (int32_t w : wakes) {
+      if (w >= from && w < from + 100) {
+        widest = std::max(widest, w - last.value_or(w));
+        last = w;
+      }
+    }
+    bySecond += !last ? '-' : widest <= 1 ? '.' : widest <= 10 ? 'S' : '?';
+  }
+  return bySecond;
+}
+
+class Ticks : public testing::TestWithParam<TickCase> {};
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+TEST_P(Ticks, ShowEachSecondAsSoonAsAHostWakingEveryHundredthWould) {
+  // Given a running clock and what happens to it,
+  const TickCase& c = GetParam();
+  // when the host sleeps as the policy allows,
+  const Ticking slept = RunTheClock(c, false);
+  const Ticking stepped = RunTheClock(c, true);
+  // each clock line appears at the very hundredth it would waking at every one,
+  EXPECT_EQ(slept.shown, stepped.shown);
+  EXPECT_GE(slept.shown.size(), 4U);
+  // and the host wakes at every hundredth only until the screen has changed at a steady period.
+  EXPECT_EQ(WakesBySecond(slept.wakes, c.end), c.wakes);
+}
+
+using What = Happening::What;
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, Ticks,
+    testing::Values(
+        // Three changes make a steady period; the fourth second is slept.
+        TickCase{"Steady", 4'567'837, {}, 700, "...SSSS"},
+        TickCase{"AcrossMidnight", kDay - 255, {}, 700, "...SSSS"},
+        // A press while it runs is input: every hundredth again until the period is seen anew.
+        // The press that solves stops the clock, and the host waits for input.
+        TickCase{"StartedAndStoppedByInput",
+                 4'567'837,
+                 {{400, What::kClickInTheZone}, {950, What::kSolve}},
+                 1200,
+                 "...S...SSS--"},
+        // The clock set on mid-sleep shows the next second at once, off the phase.
+        TickCase{"APeriodBroken", 4'567'837, {{470, What::kSetTheClockOn37}}, 1000, "...SS...SS"}),
+    [](const testing::TestParamInfo<TickCase>& info) { return info.param.name; });
+
 // The policy alone, for what the memory host's standing clock cannot show.
 TEST(IdlePolicy, AClockThatHasMovedOnOrBackRunsAtOnce) {
   host::IdlePolicy policy;
@@ -210,5 +357,87 @@ TEST(IdlePolicy, AFreshPolicyRunsUntilItHasSeenAWholePass) {
   policy.Note(machine::PollKind::kMouse, {});
   EXPECT_EQ(policy.Decide({}, noClock), kWaitForInput);
 }
+
+// The prediction alone: passes of the main loop that read the clock, some of them changing the
+// screen (a tick), then what the policy decides at a time of day.
+struct PredictionCase {
+  std::string name;
+  std::vector<int32_t> ticks;  // the hundredths at which passes changed the screen
+  enum class Then { kQuiet, kActed, kChangedWithoutTheClock } then;
+  int32_t read;   // the hundredth the quiet passes after read
+  int32_t now;    // the time of day at the decision, in hundredths
+  int64_t until;  // the moment decided, in hundredths from the midnight `now` counts from
+};
+
+void PrintTo(const PredictionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Prediction : public testing::TestWithParam<PredictionCase> {};
+
+TEST_P(Prediction, WakesJustBeforeTheNextTickAndNoLaterThanATenth) {
+  // Given the passes so far,
+  const PredictionCase& c = GetParam();
+  host::IdlePolicy policy;
+  const auto pass = [&policy](int32_t read, bool changed) {
+    policy.Note(machine::PollKind::kMouse, {});
+    policy.Note(machine::PollKind::kKeyboard,
+                {.changedFrame = changed, .readTime = true, .readCentiseconds = read});
+  };
+  for (int32_t tick : c.ticks) {
+    pass(tick - 1, false);
+    pass(tick, true);
+  }
+  if (c.then == PredictionCase::Then::kActed) {
+    policy.Note(machine::PollKind::kMouse, {.gotInput = true});
+  } else if (c.then == PredictionCase::Then::kChangedWithoutTheClock) {
+    policy.Note(machine::PollKind::kMouse, {.changedFrame = true});
+  }
+  // when the passes after only read the clock,
+  pass(c.read, false);
+  pass(c.read, false);
+  // the host waits until the moment the period allows.
+  const IdleDecision expected{.action = IdleAction::kWaitUntil,
+                              .untilNsOfDay = c.until * host::kNsPerCentisecond};
+  EXPECT_EQ(policy.Decide({}, [&] { return int64_t{c.now} * host::kNsPerCentisecond; }), expected)
+      << Describe(policy.Decide({}, [&] { return int64_t{c.now} * host::kNsPerCentisecond; }));
+}
+
+using Then = PredictionCase::Then;
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, Prediction,
+    testing::Values(
+        PredictionCase{"ATenthAtMost", {1000, 1100, 1200}, Then::kQuiet, 1200, 1200, 1210},
+        PredictionCase{"TwoBeforeTheTick", {1000, 1100, 1200}, Then::kQuiet, 1290, 1290, 1298},
+        PredictionCase{"ThenEveryHundredth", {1000, 1100, 1200}, Then::kQuiet, 1298, 1298, 1299},
+        // The seconds shown one hundredth late and on time again: still one steady period,
+        // measured by its shorter reading.
+        PredictionCase{"AHundredthEitherWay", {1000, 1101, 1200}, Then::kQuiet, 1290, 1290, 1297},
+        PredictionCase{"TwoTicksAreNoPeriod", {1000, 1100}, Then::kQuiet, 1100, 1100, 1101},
+        PredictionCase{"OffThePhase", {1000, 1100, 1200, 1310}, Then::kQuiet, 1310, 1310, 1311},
+        PredictionCase{"OffThePhaseThenTwoSteady",
+                       {1000, 1100, 1200, 1310, 1410, 1510},
+                       Then::kQuiet,
+                       1510,
+                       1510,
+                       1520},
+        PredictionCase{"InputForgetsThePeriod", {1000, 1100, 1200}, Then::kActed, 1200, 1200, 1201},
+        PredictionCase{"AChangeTheClockDidNotMake",
+                       {1000, 1100, 1200},
+                       Then::kChangedWithoutTheClock,
+                       1200,
+                       1200,
+                       1201},
+        // Past midnight the moment counts from the new day's start.
+        PredictionCase{
+            "AcrossMidnight", {kDay - 250, kDay - 150, kDay - 50}, Then::kQuiet, 30, 40, 48},
+        PredictionCase{"UpToMidnight",
+                       {kDay - 250, kDay - 150, kDay - 50},
+                       Then::kQuiet,
+                       kDay - 10,
+                       kDay - 10,
+                       kDay}),
+    [](const testing::TestParamInfo<PredictionCase>& info) { return info.param.name; });
 
 }  // namespace

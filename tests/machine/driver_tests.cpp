@@ -182,6 +182,94 @@ TEST_F(DriverTest, ButtonsLetGoByTheHostLeaveTheScreenHeldThenComeUp) {
   EXPECT_EQ(release.dx, 399);
 }
 
+// What the host sends between polls, and what each poll answers: every report owed to a poll
+// comes before anything that happened after it, so the program sees events in the order the
+// player made them.
+struct Step {
+  enum Kind { kEvent, kLetGo, kPoll } kind;
+  int x = 0;
+  int y = 0;
+  uint16_t buttons = 0;
+};
+
+Step Event(int x, int y, uint16_t buttons) {
+  return {Step::kEvent, x, y, buttons};
+}
+Step LetGo() {
+  return {Step::kLetGo};
+}
+// A poll, and the buttons and place it must answer.
+Step Poll(uint16_t buttons, int x, int y) {
+  return {Step::kPoll, x, y, buttons};
+}
+
+struct Sequence {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+std::ostream& operator<<(std::ostream& os, const Sequence& s) {
+  return os << s.name;
+}
+
+class SequenceTest : public DriverTest, public testing::WithParamInterface<Sequence> {};
+
+TEST_P(SequenceTest, EachPollAnswersInTheOrderThingsHappened) {
+  Call(0);
+  // The script's one state reaches the driver at the first poll; the steps send all the rest.
+  Status();
+  int poll = 0;
+  for (const Step& step : GetParam().steps) {
+    switch (step.kind) {
+      case Step::kEvent:
+        m.mouse.Update({step.x, step.y, step.buttons});
+        break;
+      case Step::kLetGo:
+        m.mouse.LetGo();
+        break;
+      case Step::kPoll:
+        ++poll;
+        EXPECT_EQ(Status(), (std::array<int, 3>{step.buttons, step.x, step.y})) << "poll " << poll;
+        break;
+    }
+  }
+  EXPECT_FALSE(m.mouse.HasPending()) << "something is still owed after the last poll";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, SequenceTest,
+    testing::Values(
+        // A drag let go before poll 2 owes poll 3 its end; the press that came since is next.
+        Sequence{"DragEndThenANewerPress",
+                 {Event(280, 170, 0), Poll(0, 280, 170), Event(280, 170, 1), Event(300, 170, 1),
+                  Event(300, 170, 0), Poll(1, 280, 170), Event(262, 120, 1), Poll(1, 300, 170),
+                  Poll(1, 262, 120), Poll(1, 262, 120)}},
+        Sequence{"DragEndThenANewerTap",
+                 {Event(326, 200, 1), Event(310, 200, 1), Event(310, 200, 0), Poll(1, 326, 200),
+                  Event(326, 200, 1), Event(326, 200, 0), Poll(1, 310, 200), Poll(1, 326, 200),
+                  Poll(0, 326, 200)}},
+        // The right button pressed after the drag's end shows after it, not at its place.
+        Sequence{"DragEndThenTheRightButton",
+                 {Event(10, 10, 1), Event(20, 20, 1), Event(20, 20, 0), Poll(1, 10, 10),
+                  Event(20, 20, 2), Poll(1, 20, 20), Poll(2, 20, 20)}},
+        // A drag the host lost owes the far corner; a press after that comes after it.
+        Sequence{"FarCornerThenANewerPress",
+                 {Event(100, 50, 1), Poll(1, 100, 50), LetGo(), Event(262, 120, 1),
+                  Poll(1, 639, 399), Poll(1, 262, 120)}},
+        Sequence{"FarCornerThenANewerTap",
+                 {Event(100, 50, 1), Poll(1, 100, 50), LetGo(), Event(262, 120, 1),
+                  Event(262, 120, 0), Poll(1, 639, 399), Poll(1, 262, 120), Poll(0, 262, 120)}},
+        // A press no poll has seen yet, then lost: it shows where it went down, then the corner.
+        Sequence{"UnseenPressLost",
+                 {Event(100, 50, 1), Event(120, 60, 1), LetGo(), Poll(1, 100, 50),
+                  Poll(1, 639, 399), Poll(0, 639, 399)}},
+        // A drag's end still owed when the host loses the button held beside it.
+        Sequence{"DragEndThenTheOtherButtonLost",
+                 {Event(10, 10, 2), Poll(2, 10, 10), Event(10, 10, 3), Event(20, 20, 3),
+                  Event(20, 20, 2), Poll(3, 10, 10), LetGo(), Poll(3, 20, 20), Poll(2, 639, 399),
+                  Poll(0, 639, 399)}}),
+    [](const testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
 TEST_F(DriverTest, LettingGoWithNoButtonHeldChangesNothing) {
   Call(0);
   host.mouse = {{100, 50, 0}};
