@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <unordered_map>
 
 struct wl_display;
 
@@ -73,7 +74,7 @@ Fn Next(const char* name) {
 }
 
 // Whether code at `address` belongs to the program itself rather than to a library.
-bool InProgram(const void* address) {
+bool LooksInProgram(const void* address) {
   static const std::string program = [] {
     char* path = realpath("/proc/self/exe", nullptr);
     const std::string found = path != nullptr ? path : "";
@@ -88,6 +89,20 @@ bool InProgram(const void* address) {
   const bool same = path != nullptr && program == path;
   std::free(path);
   return same;
+}
+
+// The same, remembered by the address: the program flushes before every sleep, and a realpath each
+// time would cost it a dozen system calls at every wake, which the benchmark would count as its
+// own.
+bool InProgram(const void* address) {
+  thread_local std::unordered_map<const void*, bool> known;
+  const auto found = known.find(address);
+  if (found != known.end()) {
+    return found->second;
+  }
+  const bool in = LooksInProgram(address);
+  known.emplace(address, in);
+  return in;
 }
 
 using Predicate = Bool (*)(Display*, XEvent*, XPointer);
@@ -130,11 +145,12 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
 }
 
 // On Wayland the game presents by committing a buffer of its own and sending what it asked at once;
-// SDL sends what is buffered too, at every pump, so only the program's own call is a present.
+// SDL sends what is buffered too, at every pump, so only the program's own call is a present. The
+// program also flushes before it sleeps, which, just after a present, has nothing left to send.
 extern "C" int wl_display_flush(wl_display* display) {
   static const auto real = Next<int (*)(wl_display*)>("wl_display_flush");
   const int result = real(display);
-  if (InProgram(__builtin_return_address(0))) {
+  if (result > 0 && InProgram(__builtin_return_address(0))) {
     Note("P %lld\n", static_cast<long long>(NowNs()));
   }
   return result;
