@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "sdl/report.h"
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include "sdl/wayland_window.h"
+#endif
 
 namespace host::sdl {
 
@@ -41,11 +44,20 @@ WindowSize ShownSize(SDL_Window* window) {
   return size;
 }
 
-WindowShape::WindowShape(SDL_Window* window) : window_(window) {
-  SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+WindowShape::WindowShape(SDL_Window* window, WaylandWindow* native)
+    : window_(window), native_(native) {
+  if (native_ == nullptr) {
+    SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+  }
 }
 
 void WindowShape::ToggleFullscreen() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native_ != nullptr) {
+    native_->ToggleFullscreen();
+    return;
+  }
+#endif
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
     SDL_Rect windowed{};
     SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
@@ -70,6 +82,9 @@ void WindowShape::ToggleFullscreen() {
 }
 
 void WindowShape::KeepWithinLimit() {
+  if (native_ != nullptr) {
+    return;
+  }
   WindowSize size;
   SDL_GetWindowSize(window_, &size.width, &size.height);
   const WindowSize kept = WithinWindowLimit(size);

@@ -18,10 +18,13 @@ SDL_Rect StartPlace();
 // large as the display, while the X server keeps it as it was.
 WindowSize ShownSize(SDL_Window* window);
 
+class WaylandWindow;
+
 class WindowShape {
  public:
-  // Tells the window manager the largest size.
-  explicit WindowShape(SDL_Window* window);
+  // Tells the window manager the largest size. The host's own Wayland window (`native`, and
+  // `window` nullptr) keeps to it by itself.
+  WindowShape(SDL_Window* window, WaylandWindow* native);
 
   // Into fullscreen at the desktop's own resolution, or back to the window as it was.
   void ToggleFullscreen();
@@ -32,6 +35,7 @@ class WindowShape {
 
  private:
   SDL_Window* window_;
+  WaylandWindow* native_;
   // The window's place and size before it went fullscreen.
   std::optional<SDL_Rect> windowed_;
 };
