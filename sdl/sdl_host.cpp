@@ -79,11 +79,13 @@ std::string ScreenDrivers() {
   return drivers;
 }
 
-// Where `name` stands in a list of drivers, as the index of its first letter.
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// Where `name` stands in a list of drivers, as the index of its first letter; SDL takes the names
+// in any case.
 std::optional<size_t> DriverAt(std::string_view drivers, std::string_view name) {
   for (size_t at = 0; at <= drivers.size();) {
     const size_t end = std::min(drivers.find(',', at), drivers.size());
-    if (drivers.substr(at, end - at) == name) {
+    if (end - at == name.size() && SDL_strncasecmp(&drivers[at], name.data(), name.size()) == 0) {
       return at;
     }
     at = end + 1;
@@ -91,7 +93,6 @@ std::optional<size_t> DriverAt(std::string_view drivers, std::string_view name) 
   return std::nullopt;
 }
 
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 using OwnWindow = std::unique_ptr<WaylandWindow>;
 WaylandWindow* Native(const OwnWindow& own) {
   return own.get();
