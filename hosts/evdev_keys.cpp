@@ -44,12 +44,20 @@ constexpr std::array kRows = std::to_array<EvdevRow>({
 });
 // clang-format on
 
-static_assert(std::ranges::is_sorted(kRows, {}, &EvdevRow::code));
+// The page's library has no ranges algorithms yet, so these take a comparison of their own.
+constexpr bool ByCode(const EvdevRow& a, const EvdevRow& b) {
+  return a.code < b.code;
+}
+static_assert(std::is_sorted(kRows.begin(), kRows.end(), ByCode));
 
 }  // namespace
 
 int UsageForEvdev(uint32_t code) {
-  const auto* row = std::ranges::lower_bound(kRows, code, {}, &EvdevRow::code);
+  if (code > UINT16_MAX) {
+    return 0;
+  }
+  const EvdevRow key{static_cast<uint16_t>(code), 0};
+  const auto* row = std::lower_bound(kRows.begin(), kRows.end(), key, ByCode);
   return row != kRows.end() && row->code == code ? row->usage : 0;
 }
 

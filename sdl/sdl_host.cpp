@@ -183,14 +183,13 @@ struct SdlHost::Parts {
     TendRepeats(own, now);
     input.Tend(machine, now);
     video.PresentIfDue(machine, now);
-    if (video.HasPresented() && !bell.Started()) {
-      bell.Start();
+    if (video.HasPresented() && !shape.LimitSet()) {
+      shape.SetLimit();
     }
     bell.Ring(now);
   }
   std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const {
-    return Earliest(Earliest(video.NextMoment(machine), bell.NextMoment()),
-                    Earliest(input.NextMoment(), RepeatDue(own)));
+    return Earliest(Earliest(video.NextMoment(machine), input.NextMoment()), RepeatDue(own));
   }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
   void Look(machine::Machine& machine) { events.Drain(machine); }

@@ -89,7 +89,9 @@ void Video::DisplayChanged() {
 }
 
 void Video::MakePointer() {
-  if (layout_.scale == cursorScale_) {
+  // Until the first frame is up the system's own pointer serves; making ours costs the start some
+  // milliseconds more on X.
+  if (layout_.scale == cursorScale_ || !pacing_.PresentedOnce()) {
     return;
   }
   Picture arrow = PointerImage(layout_.scale);
@@ -124,6 +126,10 @@ void Video::MakePointer() {
 }
 
 void Video::ShowPointer(bool visible) {
+  if (!pacing_.PresentedOnce()) {
+    pointerShown_ = visible;
+    return;
+  }
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (native_ != nullptr) {
     native_->ShowPointer(visible);
@@ -137,6 +143,10 @@ void Video::ShowPointer(bool visible) {
 
 void Video::PlacePointer(int x, int y) {
   if (!movesPointer_) {
+    return;
+  }
+  if (!pacing_.PresentedOnce()) {
+    pointerPlace_ = ScreenPoint{x, y};
     return;
   }
   const ScreenPoint at = WindowPointAt(layout_, x, y);
@@ -161,7 +171,21 @@ void Video::Present(machine::Machine& machine, Clock::time_point now) {
     drawWhole_ = false;
     shown_.swap(composed_);
   }
+  const bool first = !pacing_.PresentedOnce();
   pacing_.Presented(machine.FrameVersion());
+  if (first) {
+    SettlePointer();
+  }
+}
+
+// What the program asked of the pointer before the first frame: the window is not seen before it,
+// and each of these waits on the X server.
+void Video::SettlePointer() {
+  MakePointer();
+  ShowPointer(pointerShown_);
+  if (pointerPlace_) {
+    PlacePointer(pointerPlace_->x, pointerPlace_->y);
+  }
 }
 
 }  // namespace host::sdl

@@ -66,6 +66,7 @@ class Video {
   void Present(machine::Machine& machine, Clock::time_point now);
   void MakePointer();
   Clock::duration DisplayRefresh() const;
+  void SettlePointer();
 
   SDL_Window* window_;
   WaylandWindow* native_;
@@ -86,6 +87,9 @@ class Video {
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool movesPointer_;
+  // The pointer as the program left it before the first frame; the driver starts it hidden.
+  bool pointerShown_ = false;
+  std::optional<ScreenPoint> pointerPlace_;
 };
 
 }  // namespace host::sdl

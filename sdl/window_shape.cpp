@@ -44,11 +44,11 @@ WindowSize ShownSize(SDL_Window* window) {
   return size;
 }
 
-WindowShape::WindowShape(SDL_Window* window, WaylandWindow* native)
-    : window_(window), native_(native) {
+void WindowShape::SetLimit() {
   if (native_ == nullptr) {
     SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
   }
+  limitSet_ = true;
 }
 
 void WindowShape::ToggleFullscreen() {

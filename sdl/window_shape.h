@@ -22,9 +22,14 @@ class WaylandWindow;
 
 class WindowShape {
  public:
-  // Tells the window manager the largest size. The host's own Wayland window (`native`, and
-  // `window` nullptr) keeps to it by itself.
-  WindowShape(SDL_Window* window, WaylandWindow* native);
+  // The host's own Wayland window (`native`, and `window` nullptr) keeps to the largest size by
+  // itself.
+  WindowShape(SDL_Window* window, WaylandWindow* native) : window_(window), native_(native) {}
+
+  // Tells the window manager the largest size, once: called after the first frame, since the
+  // window opens well within it and the telling waits on the X server.
+  void SetLimit();
+  bool LimitSet() const { return limitSet_; }
 
   // Into fullscreen at the desktop's own resolution, or back to the window as it was.
   void ToggleFullscreen();
@@ -36,6 +41,7 @@ class WindowShape {
  private:
   SDL_Window* window_;
   WaylandWindow* native_;
+  bool limitSet_ = false;
   // The window's place and size before it went fullscreen.
   std::optional<SDL_Rect> windowed_;
 };

@@ -49,17 +49,18 @@ WebHost::~WebHost() {
   ThePage().input.Attach(nullptr);
 }
 
-void WebHost::RingOwed() {
-  if (owedBeeps_ > 0) {
-    slide_page_beep(owedBeeps_, kBellHz, kBellToneMs, kBellGapMs, kMaxBellsQueued);
-    owedBeeps_ = 0;
+void WebHost::RingOwed(Clock::time_point now) {
+  const BellRun run = bell_.Take(now);
+  if (run.beeps > 0) {
+    slide_page_beep(run.beeps, kBellHz, kBellToneMs, kBellGapMs,
+                    std::chrono::duration<double, std::milli>(run.restAt - now).count());
   }
 }
 
 void WebHost::Serve(machine::Machine& machine, Clock::time_point now) {
   ThePage().video.PresentIfDue(machine, now);
   // After the present, so that a beep is heard with the frame that goes with it.
-  RingOwed();
+  RingOwed(now);
 }
 
 bool WebHost::Shown() const {
@@ -94,7 +95,7 @@ int32_t WebHost::CentisecondsSinceMidnight() {
 }
 
 void WebHost::Beep() {
-  owedBeeps_ = std::min(owedBeeps_ + 1, kMaxBellsQueued);
+  bell_.Ask();
 }
 
 void WebHost::Pause(machine::Machine& machine, std::chrono::microseconds duration) {
@@ -115,8 +116,9 @@ void WebHost::PointerPlaced(int x, int y) {
 void WebHost::OfferReplay(machine::Machine& machine) {
   Page& page = ThePage();
   page.input.Attach(nullptr);
-  page.video.PresentNow(machine, Clock::now());
-  RingOwed();
+  const Clock::time_point now = Clock::now();
+  page.video.PresentNow(machine, now);
+  RingOwed(now);
   slide_page_offer_replay();
 }
 

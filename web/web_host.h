@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "hosts/bell_queue.h"
 #include "hosts/host_loop.h"
 #include "hosts/time_of_day.h"
 #include "machine/host.h"
@@ -33,8 +34,8 @@ class WebHost : public machine::Host {
   void OfferReplay(machine::Machine& machine);
 
  private:
-  // Hands the beeps owed to the page, after the frame that goes with them.
-  void RingOwed();
+  // Hands the page the beeps it is to play now, after the frame that goes with them.
+  void RingOwed(Clock::time_point now);
 
   // The host's side of the loop: the browser has its turn in the waits and the looks.
  public:
@@ -50,7 +51,7 @@ class WebHost : public machine::Host {
  private:
   HostLoop loop_;
   TimeOfDay timeOfDay_;
-  int owedBeeps_ = 0;
+  BellQueue bell_;
 };
 
 }  // namespace host::web
