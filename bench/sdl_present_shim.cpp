@@ -7,15 +7,15 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <wayland-client-protocol.h>
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
-
-struct wl_display;
 
 namespace {
 
@@ -99,6 +99,19 @@ void NoteEvent(const XEvent& event) {
   }
 }
 
+// On Wayland a present is a commit of the window's surface with a new buffer attached. The window's
+// surface is the one the program itself hands libdecor (SDL's own window presents through the
+// calls below); with SLIDE_BENCH_FIRST_SURFACE set (a program that decorates its window itself, as
+// GTK does), the first surface committed with a buffer.
+wl_proxy* windowSurface = nullptr;
+// The surface last given a buffer, until it is committed.
+wl_proxy* attached = nullptr;
+
+bool IsSurface(wl_proxy* proxy) {
+  static const auto classOf = Next<const char* (*)(wl_proxy*)>("wl_proxy_get_class");
+  return std::strcmp(classOf(proxy), "wl_surface") == 0;
+}
+
 }  // namespace
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
@@ -129,15 +142,39 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   Note("P %lld\n", static_cast<long long>(NowNs()));
 }
 
-// On Wayland the game presents by committing a buffer of its own and sending what it asked at once;
-// SDL sends what is buffered too, at every pump, so only the program's own call is a present.
-extern "C" int wl_display_flush(wl_display* display) {
-  static const auto real = Next<int (*)(wl_display*)>("wl_display_flush");
-  const int result = real(display);
+extern "C" void* libdecor_decorate(void* context, wl_surface* surface, void* iface, void* data) {
+  static const auto real = Next<void* (*)(void*, wl_surface*, void*, void*)>("libdecor_decorate");
   if (InProgram(__builtin_return_address(0))) {
+    windowSurface = reinterpret_cast<wl_proxy*>(surface);
+  }
+  return real(context, surface, iface, data);
+}
+
+// Every request reaches the connection through this one, whatever inline wrapper made it.
+extern "C" wl_proxy* wl_proxy_marshal_array_flags(wl_proxy* proxy, uint32_t opcode,
+                                                  const wl_interface* interface, uint32_t version,
+                                                  uint32_t flags, wl_argument* args) {
+  static const auto real =
+      Next<wl_proxy* (*)(wl_proxy*, uint32_t, const wl_interface*, uint32_t, uint32_t,
+                         wl_argument*)>("wl_proxy_marshal_array_flags");
+  static const bool firstSurface = std::getenv("SLIDE_BENCH_FIRST_SURFACE") != nullptr;
+  bool presented = false;
+  if ((opcode == WL_SURFACE_ATTACH || opcode == WL_SURFACE_COMMIT) && IsSurface(proxy)) {
+    if (opcode == WL_SURFACE_ATTACH) {
+      attached = args[0].o != nullptr ? proxy : nullptr;
+    } else if (attached == proxy) {
+      attached = nullptr;
+      if (windowSurface == nullptr && firstSurface) {
+        windowSurface = proxy;
+      }
+      presented = proxy == windowSurface;
+    }
+  }
+  wl_proxy* made = real(proxy, opcode, interface, version, flags, args);
+  if (presented) {
     Note("P %lld\n", static_cast<long long>(NowNs()));
   }
-  return result;
+  return made;
 }
 
 // SDL reads its events through any of these three, depending on its version and on whether it
