@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     scaled: null,     // a fitted picture's first step: the screen at a whole scale, unsmoothed
     scaledContext: null,
     frame: null,      // ImageData over the host's frame in the wasm memory
+    blank: true,      // the page's canvas is all black: as made, as sized anew, before any show
     width: 0,         // the page's size in device pixels, as last reported
     height: 0,
     place: null,      // where the screen lies on the page, in its device pixels
@@ -88,9 +89,15 @@ mergeInto(LibraryManager.library, {
         width = box.inlineSize;
         height = box.blockSize;
       }
-      SlidePage.width = Math.max(1, width);
-      SlidePage.height = Math.max(1, height);
-      _slide_web_resized(SlidePage.width, SlidePage.height);
+      width = Math.max(1, width);
+      height = Math.max(1, height);
+      // The layout follows from the device pixels alone: the observer's first report, and a zoom
+      // that keeps them, leave the picture where it is. The arrow follows the density all the same.
+      if (!SlidePage.place || width != SlidePage.width || height != SlidePage.height) {
+        SlidePage.width = width;
+        SlidePage.height = height;
+        _slide_web_resized(width, height);
+      }
       SlidePage.applyPointer();
     },
 
@@ -111,6 +118,7 @@ mergeInto(LibraryManager.library, {
     show: function(x, y, width, height) {
       var place = SlidePage.place;
       var context = SlidePage.context;
+      SlidePage.blank = false;
       if (!place.fitted) {
         context.drawImage(SlidePage.screen, x, y, width, height, place.x + x * place.scale,
                           place.y + y * place.scale, width * place.scale, height * place.scale);
@@ -287,13 +295,19 @@ mergeInto(LibraryManager.library, {
     if (canvas.width != SlidePage.width || canvas.height != SlidePage.height) {
       canvas.width = SlidePage.width;
       canvas.height = SlidePage.height;
+      SlidePage.blank = true;
     }
     var fitted = width != 640 * scale || height != 400 * scale;
     SlidePage.place = {scale: scale, x: offsetX, y: offsetY, width: width, height: height,
                        fitted: fitted};
     var context = SlidePage.context;
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvas.width, canvas.height);
+    // Clearing a whole page of pixels, or scaling a screen not yet drawn onto it, costs
+    // milliseconds that would come before the first frame.
+    if (!SlidePage.blank) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      SlidePage.blank = true;
+    }
     // Bilinear where the fitted picture grows, as the sharp step wants; averaged where it shrinks
     // below the screen's size, so that no row is dropped whole.
     context.imageSmoothingEnabled = fitted;
@@ -312,7 +326,9 @@ mergeInto(LibraryManager.library, {
       SlidePage.scaled = null;
       SlidePage.scaledContext = null;
     }
-    SlidePage.show(0, 0, 640, 400);
+    if (SlidePage.frame) {
+      SlidePage.show(0, 0, 640, 400);
+    }
   },
 
   slide_page_pointer_image__deps: ['$SlidePage'],
