@@ -549,11 +549,11 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
 
     startup_ratio = paired("startup", lambda s, f: s / f)
     row("start-up to first frame (ms)", "%.1f" % median(slide, "startup"),
-        "%.1f" % median(floor, "startup"), "× %.2f" % startup_ratio, "≤ 1.2 × floor",
-        startup_ratio <= 1.2)
+        "%.1f" % median(floor, "startup"), "× %.2f" % startup_ratio, "≤ 0.9 × floor",
+        startup_ratio <= 0.9)
     peak_extra = paired("peak", lambda s, f: s - f)
     row("peak resident set (MiB)", "%.1f" % median(slide, "peak"), "%.1f" % median(floor, "peak"),
-        "%+.1f" % peak_extra, "≤ floor + 8", peak_extra <= 8)
+        "%+.1f" % peak_extra, "≤ floor + 2", peak_extra <= 2)
     row("steady resident set (MiB)", "%.1f" % median(slide, "steady"),
         "%.1f" % median(floor, "steady"), "%+.1f" % paired("steady", lambda s, f: s - f), "", True)
     # The floor idles as the game does with nothing to do; a running clock wakes the game a hundred
@@ -562,7 +562,7 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
                                     ("armed", "game armed", 0.1, "idle"),
                                     ("armed_sound", "armed after a beep, sound device", 0.1,
                                      "idle"),
-                                    ("clock", "clock running", 1.0, "tick"),
+                                    ("clock", "clock running", 0.2, "tick"),
                                     ("hover", "hovering, 1000 Hz motion", 1.0, "hover"),
                                     ("file_menu", "File menu held open", 0.1, "idle"),
                                     ("special_menu", "Special menu held open", 0.1, "idle")):
@@ -595,7 +595,7 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
         "", True)
     peak_extra = wl_paired("peak", lambda s, f: s - f)
     row("Wayland: peak resident set (MiB)", "%.1f" % median(wl_slide, "peak"),
-        "%.1f" % median(wl_floor, "peak"), "%+.1f" % peak_extra, "≤ floor + 8", peak_extra <= 8)
+        "%.1f" % median(wl_floor, "peak"), "%+.1f" % peak_extra, "≤ floor + 2", peak_extra <= 2)
     row("Wayland: steady resident set (MiB)", "%.1f" % median(wl_slide, "steady"),
         "%.1f" % median(wl_floor, "steady"), "%+.1f" % wl_paired("steady", lambda s, f: s - f), "",
         True)
@@ -645,7 +645,7 @@ def main():
     args = parser.parse_args()
 
     tools = {
-        "slide": os.path.join(args.build, "slide"),
+        "slide": os.path.join(args.build, "app", "slide"),
         "floor": os.path.join(args.build, "bench", "bench_floor"),
         "launch": os.path.join(args.build, "bench", "bench_launch"),
         "shim": os.path.abspath(os.path.join(args.build, "bench", "libbench_present_shim.so")),

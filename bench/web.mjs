@@ -1,13 +1,18 @@
-// Measures the page in Debian's Chromium and prints its figures against their budgets.
+// Measures the page in Debian's Chromium and prints its figures beside their floors and budgets.
 //
 // Usage: node bench/web.mjs [--runs N] [--loads N] [--seconds S] [--clicks N]
-// Each run starts a browser of its own against the built site (build/web/site) on a local server.
+// Each run starts browsers of its own against the built site (build/web/site) and the floors' pages
+// on local servers, game and floors in turn, in an order that alternates from run to run.
 // First frame: the time from the navigation's start to the canvas's first draw, over --loads
-// fresh pages. Size: every file of the site gzipped at level 9. Script time: Chrome's own count
-// (ScriptDuration) over --seconds, on an idle page and with the clock running; the renderer's CPU
-// time over the same seconds (SystemInfo.getProcessInfo), beside those of bench/web-tick, a page
-// that does nothing but wake 100 times a second, as a running clock must. Click: from a press's arrival in the
-// page (its event time) to the draw that shows the tile it slid, over --clicks presses.
+// fresh pages, beside bench/web-wasm, a page that fetches the least module there is and draws one
+// frame out of its memory. Size: every file of the site gzipped at level 9. Script time: Chrome's
+// own count (ScriptDuration) over --seconds, on an idle page and with the clock running; the
+// renderer's CPU time over the same seconds (SystemInfo.getProcessInfo), beside that of
+// bench/web-tick, a page that does nothing but wake 100 times a second, as a running clock must.
+// Hidden: the renderer's CPU time over --seconds while the fastest shuffle runs in a tab behind
+// another, in a browser driven over its bare DevTools protocol (Playwright keeps its pages
+// visible). Click: from a press's arrival in the page (its event time) to the draw that shows the
+// tile it slid, over --clicks presses.
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,6 +20,7 @@ import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 
 import { serve } from '../scripts/serve.mjs';
+import { openBareGame, rendererPercent } from '../tests/web/devtools.mjs';
 import { cellAim, expectedLayout, kLeftBox, kSite, launchBrowser, Player } from '../tests/web/harness.mjs';
 
 const { values } = parseArgs({
@@ -101,7 +107,43 @@ async function quietFigures(browser, page) {
   return { scriptMs: (script * 1000) / seconds, cpuPercent: (cpu * 100) / seconds };
 }
 
-async function floorRun(url) {
+// The first frame: the median over `loads` fresh pages.
+async function firstFrameMs(browser, url) {
+  const firstFrames = [];
+  for (let i = 0; i < loads; ++i) {
+    const { context, page } = await newPage(browser, url);
+    firstFrames.push(await page.evaluate(() => window.slideBench.firstDraw));
+    await context.close();
+  }
+  return median(firstFrames);
+}
+
+async function wasmFloorRun(url) {
+  const browser = await launchBrowser();
+  try {
+    return await firstFrameMs(browser, url);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The fastest shuffle, shown for a second and then hidden behind another tab for `seconds`.
+async function hiddenRun(url) {
+  const { tools, page, player } = await openBareGame(url);
+  try {
+    await player.click(kLeftBox.x, kLeftBox.y);
+    await page.waitForTimeout(1000);
+    const shown = await rendererPercent(tools, 1);
+    await tools.hideBehindAnotherTab(page);
+    await page.waitUntil('the page to be hidden', "document.visibilityState == 'hidden'", 5);
+    await page.waitForTimeout(500);
+    return { shown, hidden: await rendererPercent(tools, seconds) };
+  } finally {
+    await tools.close();
+  }
+}
+
+async function tickFloorRun(url) {
   const browser = await launchBrowser();
   try {
     const page = await (await browser.newContext()).newPage();
@@ -116,12 +158,7 @@ async function floorRun(url) {
 async function oneRun(url) {
   const browser = await launchBrowser();
   try {
-    const firstFrames = [];
-    for (let i = 0; i < loads; ++i) {
-      const { context, page } = await newPage(browser, url);
-      firstFrames.push(await page.evaluate(() => window.slideBench.firstDraw));
-      await context.close();
-    }
+    const frame = await firstFrameMs(browser, url);
 
     const { page } = await newPage(browser, url);
     const player = new Player(null, page, expectedLayout(1280, 800, 1));
@@ -150,7 +187,7 @@ async function oneRun(url) {
     await page.waitForTimeout(500);
     const clock = await quietFigures(browser, page);
     return {
-      firstFrame: median(firstFrames),
+      firstFrame: frame,
       idle,
       clock,
       clickMedian: median(latencies),
@@ -161,51 +198,81 @@ async function oneRun(url) {
   }
 }
 
+const here = dirname(fileURLToPath(import.meta.url));
 const { server, url } = await serve(kSite);
-const tick = await serve(join(dirname(fileURLToPath(import.meta.url)), 'web-tick'));
+const tick = await serve(join(here, 'web-tick'));
+const wasm = await serve(join(here, 'web-wasm'));
 const results = [];
 try {
   for (let run = 1; run <= runs; ++run) {
-    const r = await oneRun(url);
-    r.tick = await floorRun(tick.url);
+    const floors = async (r) => {
+      r.tick = await tickFloorRun(tick.url);
+      r.wasmFirstFrame = await wasmFloorRun(wasm.url);
+    };
+    const r = {};
+    if (run % 2) {
+      Object.assign(r, await oneRun(url));
+      await floors(r);
+    } else {
+      await floors(r);
+      Object.assign(r, await oneRun(url));
+    }
+    r.shuffle = await hiddenRun(url);
     results.push(r);
-    console.log(`run ${run}/${runs}: first frame ${r.firstFrame.toFixed(1)} ms, idle script ` +
-                `${r.idle.scriptMs.toFixed(2)} ms/s, clock ${r.clock.scriptMs.toFixed(2)} ms/s ` +
-                `${r.clock.cpuPercent.toFixed(2)} %, click ${r.clickMedian.toFixed(2)} ms ` +
-                `(worst ${r.clickWorst.toFixed(2)}); tick page ${r.tick.scriptMs.toFixed(2)} ms/s ` +
-                `${r.tick.cpuPercent.toFixed(2)} %`);
+    console.log(`run ${run}/${runs}: first frame ${r.firstFrame.toFixed(1)} ms (bare wasm page ` +
+                `${r.wasmFirstFrame.toFixed(1)}), idle script ${r.idle.scriptMs.toFixed(2)} ms/s, clock ` +
+                `${r.clock.scriptMs.toFixed(2)} ms/s ${r.clock.cpuPercent.toFixed(2)} % (tick page ` +
+                `${r.tick.scriptMs.toFixed(2)} ms/s ${r.tick.cpuPercent.toFixed(2)} %), shuffle ` +
+                `${r.shuffle.shown.toFixed(1)} % shown, ${r.shuffle.hidden.toFixed(2)} % hidden, click ` +
+                `${r.clickMedian.toFixed(2)} ms (worst ${r.clickWorst.toFixed(2)})`);
   }
 } finally {
   server.close();
   tick.server.close();
+  wasm.server.close();
 }
 
 const size = siteSize();
 const pick = (f) => median(results.map(f));
+const firstFrame = pick((r) => r.firstFrame);
+const wasmFirstFrame = pick((r) => r.wasmFirstFrame);
+const clockCpu = pick((r) => r.clock.cpuPercent);
+const tickCpu = pick((r) => r.tick.cpuPercent);
+const hidden = pick((r) => r.shuffle.hidden);
+const fixed = (value, digits) => value.toFixed(digits);
+const ratio = (value, floor) => (floor > 0 ? `× ${(value / floor).toFixed(2)}` : '');
+// figure, page, floor, ratio to the floor, budget, whether the budget is met.
 const rows = [
-  ['site, gzipped (KB)', (size.gzipped / 1024).toFixed(1), '≤ 350', size.gzipped <= 350 * 1024],
-  ['site, as served (KB)', (size.raw / 1024).toFixed(1), '', true],
-  ['first frame after navigation (ms)', pick((r) => r.firstFrame).toFixed(1), '≤ 150',
-   pick((r) => r.firstFrame) <= 150],
-  [`script time, idle (ms over ${seconds} s)`, (pick((r) => r.idle.scriptMs) * seconds).toFixed(2), '0',
+  ['site, gzipped (KB)', fixed(size.gzipped / 1024, 1), '', '', '≤ 350', size.gzipped <= 350 * 1024],
+  ['site, as served (KB)', fixed(size.raw / 1024, 1), '', '', '', true],
+  ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(wasmFirstFrame, 1),
+   ratio(firstFrame, wasmFirstFrame), '≤ 150, ≤ × 1.5',
+   firstFrame <= 150 && firstFrame <= 1.5 * wasmFirstFrame],
+  [`script time, idle (ms over ${seconds} s)`, fixed(pick((r) => r.idle.scriptMs) * seconds, 2), '', '', '0',
    pick((r) => r.idle.scriptMs) === 0],
-  ['renderer CPU, idle (% of a core)', pick((r) => r.idle.cpuPercent).toFixed(2), '', true],
-  ['script time, clock running (ms a second)', pick((r) => r.clock.scriptMs).toFixed(2), '', true],
-  ['renderer CPU, clock running (% of a core)', pick((r) => r.clock.cpuPercent).toFixed(2), '≤ 5',
-   pick((r) => r.clock.cpuPercent) <= 5],
-  ['tick page: script time (ms a second)', pick((r) => r.tick.scriptMs).toFixed(2), '', true],
-  ['tick page: renderer CPU (% of a core)', pick((r) => r.tick.cpuPercent).toFixed(2), '', true],
-  ['click to canvas update, median (ms)', pick((r) => r.clickMedian).toFixed(2), '≤ 2',
+  ['renderer CPU, idle (% of a core)', fixed(pick((r) => r.idle.cpuPercent), 2), '', '', '', true],
+  ['script time, clock running (ms a second)', fixed(pick((r) => r.clock.scriptMs), 2),
+   fixed(pick((r) => r.tick.scriptMs), 2), ratio(pick((r) => r.clock.scriptMs), pick((r) => r.tick.scriptMs)),
+   '', true],
+  ['renderer CPU, clock running (% of a core)', fixed(clockCpu, 2), fixed(tickCpu, 2), ratio(clockCpu, tickCpu),
+   '≤ 1', clockCpu <= 1],
+  ['renderer CPU, fastest shuffle (% of a core)', fixed(pick((r) => r.shuffle.shown), 1), '', '', '', true],
+  ['renderer CPU, fastest shuffle hidden (% of a core)', fixed(hidden, 2), '', '', '≤ 1', hidden <= 1],
+  ['click to canvas update, median (ms)', fixed(pick((r) => r.clickMedian), 2), '', '', '≤ 2',
    pick((r) => r.clickMedian) <= 2],
-  ['click to canvas update, worst (ms)', pick((r) => r.clickWorst).toFixed(2), '', true],
+  ['click to canvas update, worst (ms)', fixed(pick((r) => r.clickWorst), 2), '', '', '', true],
 ];
-const width = Math.max(...rows.map((r) => r[0].length));
+const headings = ['figure', 'page', 'floor', 'ratio', 'budget'];
+const widths = headings.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
+const line = (cells) => `| ${cells.map((c, i) => (i ? c.padStart(widths[i]) : c.padEnd(widths[i]))).join(' | ')} |`;
 console.log();
-console.log(`Medians of ${runs} runs in Chromium, headless, on a local server:`);
-console.log(`| ${'figure'.padEnd(width)} | page     | budget |`);
-console.log(`|${'-'.repeat(width + 2)}|----------|--------|`);
-for (const [name, value, budget] of rows) {
-  console.log(`| ${name.padEnd(width)} | ${value.padStart(8)} | ${budget.padEnd(6)} |`);
+console.log(`Medians of ${runs} runs in Chromium, headless, on a local server; the floors are ` +
+            'bench/web-wasm (first frame) and bench/web-tick (clock):');
+console.log(line(headings));
+console.log(`|${widths.map((w) => '-'.repeat(w + 2)).join('|')}|`);
+for (const row of rows) {
+  console.log(line(row.slice(0, 5)));
 }
 console.log();
-console.log(rows.every((r) => r[3]) ? 'Every budget met.' : 'Some budget is NOT met.');
+const unmet = rows.filter((r) => !r[5]).map((r) => r[0]);
+console.log(unmet.length ? `Not met: ${unmet.join('; ')}.` : 'Every budget met.');

@@ -62,8 +62,8 @@ endforeach()
 add_custom_command(
   OUTPUT ${slide_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${slide_icon_folders}
-  COMMAND icongen ${slide_icon_arguments}
-  DEPENDS icongen
+  COMMAND ${SLIDE_ICONGEN} ${slide_icon_arguments}
+  DEPENDS ${SLIDE_ICONGEN_DEPENDS}
   COMMENT "Drawing the icons from the built-in emblem"
   VERBATIM)
 add_custom_target(slide_icons ALL DEPENDS ${slide_icons})

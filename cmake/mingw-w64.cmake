@@ -24,7 +24,6 @@ set(ENV{PKG_CONFIG_LIBDIR} ${SLIDE_WINDOWS_SDL2}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# The build's own programs (the icon generator, the tests) run under wine, in a prefix of the
-# build tree's own.
+# The tests run under wine, in a prefix of the build tree's own.
 get_filename_component(SLIDE_WINE ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SLIDE_WINE})

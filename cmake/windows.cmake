@@ -4,13 +4,13 @@
 # A GUI program: started from Explorer it opens no console window beside its own.
 set_target_properties(slide PROPERTIES WIN32_EXECUTABLE ON)
 
-# The icon generator runs under wine, like the tests.
+# The icon generator is the build machine's (tools/).
 set(SLIDE_ICO ${CMAKE_BINARY_DIR}/windows/slide.ico)
 add_custom_command(
   OUTPUT ${SLIDE_ICO}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows
-  COMMAND icongen --ico ${SLIDE_ICO} 16 32 48 256
-  DEPENDS icongen
+  COMMAND ${SLIDE_ICONGEN} --ico ${SLIDE_ICO} 16 32 48 256
+  DEPENDS ${SLIDE_ICONGEN_DEPENDS}
   COMMENT "Drawing the Windows icon from the built-in emblem"
   VERBATIM)
 

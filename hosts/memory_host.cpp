@@ -11,10 +11,8 @@ void MemoryHost::DeliverKeys(machine::Machine& machine) {
 }
 
 void MemoryHost::Pump(machine::Machine& machine, machine::PollKind kind) {
-  policy_.Note(kind, machine.TakeActivity());
   const IdleDecision idle =
-      policy_.Decide({.mouse = machine.mouse.HasPending(), .keys = machine.keys.Size() != 0},
-                     [this] { return clock * kNsPerCentisecond; });
+      loop_.Judge(machine, kind, [this] { return int64_t{clock} * kNsPerCentisecond; });
   if (kind == machine::PollKind::kKeyboard) {
     idleAtKeyPoll = idle;
     ++keyPolls;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/host_loop.h"
 #include "hosts/idle_policy.h"
 #include "machine/machine.h"
 
@@ -62,7 +63,7 @@ class MemoryHost : public machine::Host {
   size_t nextMouse_ = 0;
   bool fed_ = false;
   machine::PointerEvent lastFed_;
-  IdlePolicy policy_;
+  HostLoop loop_;
 };
 
 }  // namespace host

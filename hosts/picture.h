@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "machine/compose.h"
@@ -19,11 +18,5 @@ struct Picture {
 
 // The composed frame, as the window shows it at scale 1.
 Picture CaptureScreen(const machine::Graphics& graphics, const machine::TextLayer& text);
-
-// The picture as an uncompressed PNG file's bytes.
-std::vector<uint8_t> EncodePng(const Picture& picture);
-
-// Writes an uncompressed PNG; false when the file cannot be written.
-bool WritePng(const Picture& picture, const std::string& path);
 
 }  // namespace host

@@ -1,8 +1,10 @@
 // The bell. An open SDL2 device keeps its audio thread busy, paused or not, silent or not, so the
-// device is opened for a beep and closed a little after its queue has run dry.
+// device is opened for a burst of beeps and closed once they have played; and SDL's sound is not
+// started at all until the first beep, since most runs of a puzzle never ring.
 #include "sdl/bell.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "hosts/bell_tone.h"
 #include "sdl/report.h"
@@ -12,9 +14,6 @@ namespace host::sdl {
 namespace {
 
 constexpr int16_t kBeepAmplitude = 6000;
-// How long a device stays open after its queue has run dry: the last samples are still on their
-// way through the sound system, and bells tend to come in bursts.
-constexpr Clock::duration kLinger = std::chrono::milliseconds(250);
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 // At the end: how much longer than its samples last a beep may take to play, and how often the
 // queue is looked at meanwhile.
@@ -23,45 +22,153 @@ constexpr uint32_t kFinishStepMs = 2;
 
 }  // namespace
 
+// SDL tells of each sound device it finds; nothing here asks, and the events would only wake the
+// program's thread.
+Bell::Bell() {
+  SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+  SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+}
+
 Bell::~Bell() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
+  Finish();
+}
+
+void Bell::Request() {
+  queue_.Ask();
+}
+
+void Bell::Ring(Clock::time_point now) {
+  const BellRun run = queue_.Take(now);
+  if (run.beeps == 0) {
+    return;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    if (silent_) {
+      return;
+    }
+    handed_ += run.beeps;
+    restAt_ = run.restAt;
+  }
+  if (thread_ != nullptr) {
+    wake_.notify_one();
+    return;
+  }
+  if (!StartThread()) {
+    // No thread to play it on is no sound device to play it on.
+    const std::lock_guard lock(mutex_);
+    silent_ = true;
+  }
+}
+
+void Bell::Finish() {
+  const BellRun run = queue_.Take(Clock::now());
+  bool start = false;
+  {
+    const std::lock_guard lock(mutex_);
+    finishing_ = true;
+    if (!silent_) {
+      handed_ += run.beeps;
+    }
+    start = handed_ > 0 && thread_ == nullptr;
+  }
+  if (start && !StartThread()) {
+    return;
+  }
+  if (thread_ != nullptr) {
+    wake_.notify_one();
+    SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+  }
+}
+
+bool Bell::StartThread() {
+  thread_ = SDL_CreateThread(
+      [](void* bell) {
+        static_cast<Bell*>(bell)->Serve();
+        return 0;
+      },
+      "slide bell", this);
+  return thread_ != nullptr;
+}
+
+void Bell::Serve() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (handed_ > 0) {
+      const int beeps = std::exchange(handed_, 0);
+      lock.unlock();
+      const bool played = Play(beeps);
+      lock.lock();
+      if (!played) {
+        silent_ = true;
+        lock.unlock();
+        FallSilent();
+        return;
+      }
+    } else if (finishing_) {
+      lock.unlock();
+      PlayOut();
+      return;
+    } else if (device_ == 0) {
+      wake_.wait(lock);
+    } else if (wake_.wait_until(lock, restAt_) == std::cv_status::timeout && handed_ == 0 &&
+               !finishing_) {
+      lock.unlock();
+      // A device slow to start may still be playing; it is looked at again once it has played.
+      const Clock::duration queued = Queued();
+      if (queued == Clock::duration::zero()) {
+        CloseDevice();
+      }
+      lock.lock();
+      restAt_ = std::max(restAt_, Clock::now() + queued + std::chrono::milliseconds(kBellRestMs));
+    }
   }
 }
 
 // No sound device is no error: the bell stays silent for the rest of the run.
-void Bell::Start() {
-  state_ = State::kSilent;
-  {
-    const QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      return;
+bool Bell::Play(int beeps) {
+  if (device_ == 0 && !OpenDevice()) {
+    return false;
+  }
+  const auto bytes = static_cast<uint32_t>(beep_.size() * sizeof(int16_t));
+  for (int i = 0; i < beeps; ++i) {
+    if (SDL_QueueAudio(device_, beep_.data(), bytes) != 0) {
+      return false;
     }
   }
-  if (!OpenDevice()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return true;
+}
+
+void Bell::PlayOut() {
+  if (device_ == 0) {
     return;
   }
+  // A device that stops taking samples must not keep the process from ending.
+  const Clock::time_point latest = Clock::now() + Queued() + kFinishSlack;
+  while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < latest) {
+    SDL_Delay(kFinishStepMs);
+  }
+  // The queue is empty once the device has taken the last samples, not once it has played them.
+  SDL_Delay(static_cast<uint32_t>(int64_t{deviceSamples_} * 1000 / sampleRate_ + 1));
   CloseDevice();
 }
 
-void Bell::Request() {
-  if (state_ != State::kSilent) {
-    owed_ = std::min(owed_ + 1, kMaxBellsQueued + 1);
-  }
-}
-
 bool Bell::OpenDevice() {
+  const QuietStandardError quiet;
+  if (!audioStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      return false;
+    }
+    audioStarted_ = true;
+  }
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
   SDL_AudioSpec got{};
-  {
-    const QuietStandardError quiet;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  }
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     return false;
   }
@@ -77,92 +184,29 @@ bool Bell::OpenDevice() {
     }
   }
   SDL_PauseAudioDevice(device_, 0);
-  state_ = State::kOpen;
   return true;
 }
 
 void Bell::CloseDevice() {
   SDL_CloseAudioDevice(device_);
   device_ = 0;
-  state_ = State::kClosed;
 }
 
 // A device that has gone away, or refuses sound, will not take it later either; the bell falls
 // silent, as it would have been without one.
 void Bell::FallSilent() {
   if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
-  }
-  state_ = State::kSilent;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  owed_ = 0;
-}
-
-bool Bell::Ring(Clock::time_point now) {
-  bool opened = false;
-  if (owed_ > 0 && state_ == State::kClosed) {
-    if (!OpenDevice()) {
-      FallSilent();
-      return false;
-    }
-    opened = true;
-  }
-  if (state_ != State::kOpen) {
-    if (state_ != State::kNotYet) {
-      owed_ = 0;
-    }
-    return opened;
-  }
-  if (owed_ == 0 && now < closeAt_) {
-    return opened;
-  }
-  if (owed_ == 0 && SDL_GetQueuedAudioSize(device_) == 0) {
     CloseDevice();
-    return opened;
   }
-  const auto bytes = static_cast<uint32_t>(beep_.size() * sizeof(int16_t));
-  for (; owed_ > 0; --owed_) {
-    if (SDL_GetQueuedAudioSize(device_) > kMaxBellsQueued * bytes) {
-      owed_ = 0;
-      break;
-    }
-    if (SDL_QueueAudio(device_, beep_.data(), bytes) != 0) {
-      FallSilent();
-      return opened;
-    }
+  if (audioStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = false;
   }
-  // Played or not, the queue is empty again by then; the device is looked at again at that time.
+}
+
+Clock::duration Bell::Queued() const {
   const int64_t samples = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
-  closeAt_ = now + std::chrono::nanoseconds(samples * kNsPerSecond / sampleRate_) + kLinger;
-  return opened;
-}
-
-void Bell::Finish() {
-  if (owed_ > 0 && state_ == State::kNotYet) {
-    Start();
-  }
-  const Clock::time_point start = Clock::now();
-  Ring(start);
-  if (state_ != State::kOpen) {
-    return;
-  }
-  const auto queued = static_cast<int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
-  // A device that stops taking samples must not keep the process from ending.
-  const Clock::time_point latest =
-      start + std::chrono::nanoseconds(queued * kNsPerSecond / sampleRate_) + kFinishSlack;
-  while (SDL_GetQueuedAudioSize(device_) > 0 && Clock::now() < latest) {
-    SDL_Delay(kFinishStepMs);
-  }
-  // The queue is empty once the device has taken the last samples, not once it has played them.
-  SDL_Delay(static_cast<uint32_t>(int64_t{deviceSamples_} * 1000 / sampleRate_ + 1));
-}
-
-std::optional<Clock::time_point> Bell::NextMoment() const {
-  if (state_ != State::kOpen) {
-    return std::nullopt;
-  }
-  return closeAt_;
+  return std::chrono::nanoseconds(samples * kNsPerSecond / sampleRate_);
 }
 
 }  // namespace host::sdl

@@ -1,54 +1,73 @@
-// The SDL host's bell: a short square wave of about 2 kHz, on a sound device open only while it
-// plays.
+// The SDL host's bell: a short square wave of about 2 kHz, played by a thread of the bell's own
+// on a sound device open only while it plays.
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
-#include <optional>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <vector>
+
+#include "hosts/bell_queue.h"
 
 namespace host::sdl {
 
 using Clock = std::chrono::steady_clock;
 
+// Starting SDL's sound, and opening and closing a device, each take from a few to tens of
+// milliseconds, and closing waits on SDL's audio thread: the program's thread never waits for
+// them. It only hands beeps over.
 class Bell {
  public:
-  Bell() = default;
+  // Called once SDL is running.
+  Bell();
   ~Bell();
   Bell(const Bell&) = delete;
   Bell& operator=(const Bell&) = delete;
 
-  // Finds out whether there is a sound device, once. Start-up is timed to the first frame, so the
-  // host calls this after it; beeps asked for before wait for it.
-  void Start();
-  bool Started() const { return state_ != State::kNotYet; }
-
-  // One beep more to play; never blocks.
+  // Called as the program asks for a beep.
   void Request();
-  // Plays the beeps asked for, and closes the device once they have played. True when it opened
-  // the device, which may bring SDL events of its own.
-  bool Ring(Clock::time_point now);
+  // Called once a pass, after the frame that goes with the beeps: hands over those to play now.
+  void Ring(Clock::time_point now);
   // Called as the program ends: plays what is owed and what is still playing to its end, so that a
   // beep just before the end is heard; returns at once when nothing is.
   void Finish();
-  // While the device is open: the moment to look at it again.
-  std::optional<Clock::time_point> NextMoment() const;
 
  private:
-  enum class State { kNotYet, kOpen, kClosed, kSilent };
-
+  // The bell's thread: sleeps until beeps come, opens the device for them, and closes it once they
+  // have played; with no sound device, it ends and the bell is silent from then on.
+  void Serve();
+  // Starts the bell's thread; false when there is none to be had.
+  bool StartThread();
+  bool Play(int beeps);
+  void PlayOut();
   bool OpenDevice();
   void CloseDevice();
   void FallSilent();
+  // How long the device takes to play the samples still queued.
+  Clock::duration Queued() const;
 
-  State state_ = State::kNotYet;
+  // The program's thread's own.
+  BellQueue queue_;
+  // An SDL thread, since SDL keeps what each thread's calls leave behind until an SDL thread ends.
+  SDL_Thread* thread_ = nullptr;
+
+  // What the two threads hand each other, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  int handed_ = 0;
+  Clock::time_point restAt_;
+  bool finishing_ = false;
+  bool silent_ = false;
+
+  // The bell's thread's own, once it runs.
+  bool audioStarted_ = false;
   SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 0;
   int deviceSamples_ = 0;
   std::vector<int16_t> beep_;
-  int owed_ = 0;
-  Clock::time_point closeAt_;
 };
 
 }  // namespace host::sdl

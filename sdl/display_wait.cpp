@@ -1,4 +1,5 @@
-// The wait on the display connection: one pump, then ppoll with a deadline to the nanosecond.
+// The wait on the display connection: a look at the queues, then ppoll with a deadline to the
+// nanosecond.
 #include "sdl/display_wait.h"
 
 #include <SDL_syswm.h>
@@ -30,6 +31,12 @@ timespec TimeUntil(Clock::time_point at) {
   return {static_cast<time_t>(ns / kNsPerSecond), static_cast<long>(ns % kNsPerSecond)};
 }
 
+// The end-of-poll marker SDL keeps in its queue is no event.
+bool SdlQueued() {
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
+         SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 }  // namespace
 #endif
 
@@ -41,13 +48,14 @@ DisplayWait::DisplayWait(SDL_Window* window) {
   }
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (info.subsystem == SDL_SYSWM_X11) {
+    x11_ = info.info.x11.display;
     fd_ = ConnectionNumber(info.info.x11.display);
   }
 #endif
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (info.subsystem == SDL_SYSWM_WAYLAND) {
+    wayland_ = info.info.wl.display;
     fd_ = wl_display_get_fd(info.info.wl.display);
-    repeatsKeys_ = true;
   }
 #endif
 }
@@ -56,7 +64,7 @@ bool DisplayWait::Usable() const {
   if (fd_ < 0) {
     return false;
   }
-  if (!repeatsKeys_) {
+  if (wayland_ == nullptr) {
     return true;
   }
   int keys = 0;
@@ -64,8 +72,35 @@ bool DisplayWait::Usable() const {
   return std::none_of(down, down + keys, [](Uint8 key) { return key != 0; });
 }
 
+#if defined(SLIDE_DISPLAY_CONNECTION)
+DisplayWait::Library DisplayWait::Settle() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11_ != nullptr) {
+    // Xlib's own count leaves out what its connection library took in while it waited for a
+    // reply; counting after a read moves those events over, for one system call that finds
+    // nothing.
+    return XPending(static_cast<Display*>(x11_)) > 0 ? Library::kQueued : Library::kSettled;
+  }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  // Events queued and not yet dispatched make a reader wait its turn. A reader once prepared must
+  // read or cancel before anyone reads again; SDL reads when it next pumps.
+  auto* display = static_cast<wl_display*>(wayland_);
+  if (wl_display_prepare_read(display) != 0) {
+    return Library::kQueued;
+  }
+  wl_display_cancel_read(display);
+  // A full socket sends the rest at the next pump.
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    return Library::kFailed;
+  }
+#endif
+  return Library::kSettled;
+}
+#endif
+
 void DisplayWait::HoldWhileHovering(Clock::time_point until) {
-  if (repeatsKeys_) {
+  if (wayland_ != nullptr) {
     held_ = until;
   }
 }
@@ -85,18 +120,20 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
     }
     held_.reset();
   }
-#endif
-  if (!settled_) {
-    SDL_PumpEvents();
-    // The end-of-poll marker SDL keeps in its queue is no event.
-    const bool queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
-                        SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE;
-    if (queued) {
-      return true;
-    }
-    settled_ = true;
+  if (SdlQueued()) {
+    return true;
   }
-#if defined(SLIDE_DISPLAY_CONNECTION)
+  switch (Settle()) {
+    case Library::kQueued:
+      SDL_PumpEvents();
+      return true;
+    case Library::kFailed:
+      // SDL finds the lost connection at its next pump.
+      fd_ = -1;
+      return true;
+    case Library::kSettled:
+      break;
+  }
   timespec timeout{};
   if (until) {
     timeout = TimeUntil(*until);

@@ -2,10 +2,13 @@
 // from it.
 //
 // SDL's own wait looks at the connection again and again before it sleeps, a dozen system calls
-// each time, and a running clock waits a hundred times a second. One pump does all that must come
-// before sleeping: it sends the server what SDL has buffered and takes in all the server has sent.
-// The host then sleeps on the connection until the server sends more, or the time is up; and when
-// the time was up and nothing has been said to SDL since, the next wait needs no pump at all.
+// each time, and a running clock waits a hundred times a second. Before it sleeps the host looks
+// only where events can hide from a sleep on the connection: SDL's own queue, and the display
+// library's queue of events already read from the connection (a present, or a question to the
+// server such as where the pointer is, reads whatever the server sent meanwhile). Only when those
+// hold something does SDL pump; otherwise the host sends what the library has buffered and sleeps
+// on the connection until the server sends more, or the time is up. Whatever the host said to SDL
+// or the display before, the wait itself finds what needs a pump.
 #pragma once
 
 #include <SDL.h>
@@ -27,10 +30,6 @@ class DisplayWait {
   // then uses until the key is let go.
   bool Usable() const;
 
-  // Called whenever the host has spoken to SDL or the display (presented, drained events, shown or
-  // moved the pointer, opened a sound device): the next wait must pump first.
-  void Stir() { settled_ = false; }
-
   // Wayland has no motion hints: a hovering 1000 Hz mouse has the server send a thousand events a
   // second, and the host would wake for each. Called when what the server sent came to motion held
   // back: the connection is left unread until `until` (a display frame on), and then read whole. A
@@ -42,11 +41,15 @@ class DisplayWait {
   bool Wait(std::optional<Clock::time_point> until);
 
  private:
+  enum class Library { kSettled, kQueued, kFailed };
+  // Sends the server what the display library holds for it, and says whether the library holds
+  // events read from the connection and not yet SDL's, which a sleep on the connection would miss.
+  Library Settle();
+
   int fd_ = -1;
-  bool repeatsKeys_ = false;
-  // Nothing has gone to the display or come from it since SDL last took in all the server had sent
-  // and found nothing: a wait may go straight to sleep on the connection.
-  bool settled_ = false;
+  // The X Display* or the wl_display*, whichever the window is on; the types stay out of here.
+  void* x11_ = nullptr;
+  void* wayland_ = nullptr;
   std::optional<Clock::time_point> held_;
 };
 

@@ -26,7 +26,7 @@ void Events::HandleWindowEvent(machine::Machine& machine, const SDL_WindowEvent&
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
       video_.Minimised(false);
-      video_.Lost();
+      video_.RedrawWhole();
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       video_.DisplayChanged();
@@ -81,7 +81,6 @@ void Events::Handle(machine::Machine& machine, const SDL_Event& event) {
 }
 
 void Events::Drain(machine::Machine& machine) {
-  input_.Checked();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     Handle(machine, event);

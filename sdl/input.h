@@ -36,10 +36,6 @@ class Input {
   void Key(machine::Machine& machine, const SDL_KeyboardEvent& event);
   void FocusLost(machine::Machine& machine);
 
-  // When the events were last looked at: a busy program looks again only now and then.
-  Clock::time_point LastCheck() const { return lastCheck_; }
-  void Checked() { lastCheck_ = Clock::now(); }
-
   // Motion with no button held reaches the driver at most once a display frame (less often
   // still), the latest position. Hands over the motion now due.
   void Tend(machine::Machine& machine, Clock::time_point now);
@@ -55,7 +51,6 @@ class Input {
   ButtonTracker tracker_;
   Layout layout_;
   bool captured_ = false;
-  Clock::time_point lastCheck_;
 };
 
 }  // namespace host::sdl

@@ -2,9 +2,12 @@
 // written into it, and the renderer scales it by whole pixels into the window.
 #include "sdl/renderer_view.h"
 
+#include "hosts/pixels.h"
+#include "sdl/report.h"
+
 namespace host::sdl {
 
-std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
+std::unique_ptr<View> RendererView::Make(SDL_Window* window) {
   // Drawn by Mesa in software, OpenGL ES 2 takes 4 MiB less than desktop OpenGL, and SDL tries the
   // others should it fail. A renderer the user names in the environment wins.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
@@ -13,7 +16,6 @@ std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
   if (renderer == nullptr) {
     return nullptr;
   }
-  // The palette's colours as 0xRRGGBB are this format's pixels as they stand.
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                         machine::kScreenWidth, machine::kScreenHeight);
@@ -25,7 +27,7 @@ std::unique_ptr<RendererView> RendererView::Make(SDL_Window* window) {
     SDL_DestroyRenderer(renderer);
     return nullptr;
   }
-  return std::unique_ptr<RendererView>(new RendererView(renderer, texture));
+  return std::unique_ptr<View>(new RendererView(renderer, texture));
 }
 
 RendererView::~RendererView() {
@@ -33,30 +35,24 @@ RendererView::~RendererView() {
   SDL_DestroyRenderer(renderer_);
 }
 
-bool RendererView::Update(const uint8_t* frame, ScreenRect rect) {
-  const SDL_Rect area{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
+bool RendererView::Show(const uint8_t* frame, ScreenRect changed, bool /*whole*/) {
+  const SDL_Rect area{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) {
+    Warn("cannot draw in the window", "SDL_LockTexture");
     return false;
   }
-  auto* out = static_cast<uint8_t*>(pixels);
-  for (int y = rect.y0; y < rect.y1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(out + (y - rect.y0) * pitch);
-    const uint8_t* in = frame + y * machine::kScreenWidth;
-    for (int x = rect.x0; x < rect.x1; ++x) {
-      row[x - rect.x0] = machine::kPaletteRgb[in[x]];
-    }
-  }
+  // The palette's colours as 0xRRGGBB are this format's pixels as they stand.
+  static const PixelPalette kXrgb = XrgbPalette();
+  ToPixels(frame, changed, kXrgb, 1, {static_cast<uint8_t*>(pixels), pitch, area.w, area.h});
   SDL_UnlockTexture(texture_);
-  return true;
-}
-
-bool RendererView::Present(const Layout& layout) {
+  const Layout layout = LayoutFor(shown_.width, shown_.height);
   const SDL_Rect into{layout.offsetX, layout.offsetY, machine::kScreenWidth * layout.scale,
                       machine::kScreenHeight * layout.scale};
   if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0 ||
       SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, &into) != 0) {
+    Warn("cannot draw in the window", "SDL_RenderClear or SDL_RenderCopy");
     return false;
   }
   SDL_RenderPresent(renderer_);

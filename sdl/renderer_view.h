@@ -7,23 +7,26 @@
 #include <cstdint>
 #include <memory>
 
-#include "hosts/layout.h"
-#include "machine/compose.h"
+#include "sdl/view.h"
 
 namespace host::sdl {
 
-class RendererView {
+class RendererView : public View {
  public:
   // The renderer and its texture for the window; nullptr, with SDL's reason, when either fails.
-  static std::unique_ptr<RendererView> Make(SDL_Window* window);
-  ~RendererView();
+  static std::unique_ptr<View> Make(SDL_Window* window);
+  ~RendererView() override;
   RendererView(const RendererView&) = delete;
   RendererView& operator=(const RendererView&) = delete;
 
-  // Writes `rect` of the composed frame into the texture. Only that part is sent to the renderer.
-  bool Update(const uint8_t* frame, ScreenRect rect);
-  // Shows the texture in the window where the layout puts the screen, black around it.
-  bool Present(const Layout& layout);
+  // The texture keeps what was last written into it.
+  Readiness Prepare(WindowSize shown) override {
+    shown_ = shown;
+    return Readiness::kKnown;
+  }
+  // Only what changed goes into the texture; the window is drawn whole from it, since a
+  // renderer's back buffer keeps nothing.
+  bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
 
  private:
   RendererView(SDL_Renderer* renderer, SDL_Texture* texture)
@@ -31,6 +34,7 @@ class RendererView {
 
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
+  WindowSize shown_;
 };
 
 }  // namespace host::sdl

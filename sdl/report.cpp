@@ -54,6 +54,12 @@ std::optional<std::string> WaylandLoss() {
 #endif
 }
 
+// Held while standard error goes nowhere, and while a line of ours is written.
+std::mutex& StandardError() {
+  static std::mutex held;
+  return held;
+}
+
 }  // namespace
 
 void WatchDisplay(SDL_Window* window) {
@@ -93,6 +99,7 @@ std::string Reason(std::string_view call) {
 void Warn(std::string_view what, std::string_view call) {
   if (!warned && !WaylandLoss()) {
     warned = true;
+    const std::lock_guard lock(StandardError());
     std::cerr << "slide: " << what << " (" << Reason(call) << ")\n";
   }
 }
@@ -101,7 +108,7 @@ void Warn(std::string_view what, std::string_view call) {
 // its own has no standard error a player would see: there is nothing to quiet.
 #if defined(F_DUPFD_CLOEXEC)
 
-QuietStandardError::QuietStandardError() {
+QuietStandardError::QuietStandardError() : hold_(StandardError()) {
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) {
     return;

@@ -1,6 +1,7 @@
 // What the SDL host says on standard error, and what it keeps the libraries below it from saying.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,8 @@ void Warn(std::string_view what, std::string_view call);
 
 // The sound and display libraries report a missing device on standard error by themselves. A
 // missing sound device is no error for a bell, and a missing display gets one line of our own, so
-// their reports go nowhere while one of these lives.
+// their reports go nowhere while one of these lives. The bell's thread makes one as well; our own
+// lines wait for it to end rather than go nowhere.
 class QuietStandardError {
  public:
   QuietStandardError();
@@ -42,6 +44,7 @@ class QuietStandardError {
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
  private:
+  std::unique_lock<std::mutex> hold_;
   int saved_ = -1;
 };
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/idle_policy.h"
+#include "hosts/host_loop.h"
 #include "hosts/moments.h"
 #include "hosts/time_of_day.h"
 #include "machine/machine.h"
@@ -59,12 +59,6 @@ using sdl::Clock;
 // enough that looking costs the shuffle nothing.
 constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
 
-// Whole milliseconds, rounded up so that a wait never ends just short of its moment and spins.
-int WaitMs(Clock::duration d) {
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(d).count();
-  return static_cast<int>(std::clamp<int64_t>(ms, 1, 1'000'000));
-}
-
 // SDL's own list of drivers without those that draw nowhere: with no display the program must say
 // so and end, not play on where nobody can see it. A driver the user names is used as named.
 std::string ScreenDrivers() {
@@ -97,16 +91,28 @@ struct Window {
 
 }  // namespace
 
+// The host's side of the loop.
 struct SdlHost::Parts {
   explicit Parts(SDL_Window* w)
       : window{w}, video(w), shape(w), input(w), events(video, shape, input), display(w) {}
 
-  // Presents and rings what is due now.
-  void Tend(machine::Machine& machine, Clock::time_point now);
-  // The earliest moment one of the parts has something to do, and `also`.
-  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine,
-                                              std::optional<Clock::time_point> also) const;
-  void WaitForEvents(machine::Machine& machine, std::optional<Clock::time_point> until);
+  Clock::time_point Now() const { return Clock::now(); }
+  int64_t NsOfDay() { return timeOfDay.Ns(); }
+  bool Shown() const { return video.Shown(); }
+  void Serve(machine::Machine& machine, Clock::time_point now) {
+    input.Tend(machine, now);
+    video.PresentIfDue(machine, now);
+    if (video.HasPresented() && !shape.LimitSet()) {
+      shape.SetLimit();
+    }
+    bell.Ring(now);
+  }
+  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const {
+    return Earliest(video.NextMoment(machine), input.NextMoment());
+  }
+  void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
+  void Look(machine::Machine& machine) { events.Drain(machine); }
+  Clock::duration LookInterval() const { return kEventCheckInterval; }
 
   Library library;
   Window window;
@@ -116,40 +122,14 @@ struct SdlHost::Parts {
   sdl::Events events;
   sdl::DisplayWait display;
   sdl::Bell bell;
-  IdlePolicy idle;
+  HostLoop loop;
   TimeOfDay timeOfDay;
 };
 
-void SdlHost::Parts::Tend(machine::Machine& machine, Clock::time_point now) {
-  input.Tend(machine, now);
-  if (video.PresentIfDue(machine, now)) {
-    // Presenting waits for the server's answer, and events that come meanwhile are kept for SDL.
-    display.Stir();
-  }
-  if (video.HasPresented() && !bell.Started()) {
-    bell.Start();
-    display.Stir();
-  }
-  if (bell.Ring(now)) {
-    display.Stir();
-  }
-}
-
-std::optional<Clock::time_point> SdlHost::Parts::NextMoment(
-    const machine::Machine& machine, std::optional<Clock::time_point> also) const {
-  return Earliest(Earliest(Earliest(also, video.NextMoment(machine)), bell.NextMoment()),
-                  input.NextMoment());
-}
-
-void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
-                                   std::optional<Clock::time_point> until) {
+void SdlHost::Parts::Wait(machine::Machine& machine, std::optional<Clock::time_point> until) {
   if (display.Usable()) {
-    const bool ready = display.Wait(until);
-    input.Checked();
-    if (ready) {
+    if (display.Wait(until)) {
       events.Drain(machine);
-      // What the events bring about may speak to the display, and nothing pumps after the last.
-      display.Stir();
       if (input.NextMoment()) {
         display.HoldWhileHovering(Clock::now() + video.Refresh());
       }
@@ -159,7 +139,7 @@ void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
   SDL_Event event;
   int got = 0;
   if (until) {
-    got = SDL_WaitEventTimeout(&event, WaitMs(*until - Clock::now()));
+    got = SDL_WaitEventTimeout(&event, static_cast<int>(WaitMs(*until - Clock::now())));
   } else {
     got = SDL_WaitEvent(&event);
     if (got == 0) {
@@ -167,9 +147,6 @@ void SdlHost::Parts::WaitForEvents(machine::Machine& machine,
       SDL_Delay(1);
     }
   }
-  input.Checked();
-  // Should the host wait on the connection again, SDL has read from it meanwhile.
-  display.Stir();
   if (got != 0) {
     events.Handle(machine, event);
     events.Drain(machine);
@@ -232,20 +209,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   }
   sdl::WatchDisplay(window);
   auto parts = std::make_unique<Parts>(window);
-  SDL_ClearError();
-  if (SDL_GetWindowSurface(window) == nullptr) {
-    // Some drivers (Wayland) have no window surface without the accelerated framebuffer, which
-    // costs far more memory, and time at each frame, than drawing in the compositor's shared
-    // memory, or, failing that, a renderer handed only the part of the screen that changed.
-    if (framebufferChosen) {
-      error = "cannot draw in the window (" + sdl::Reason("SDL_GetWindowSurface") + ")";
-      return nullptr;
-    }
-    SDL_ClearError();
-    if (!parts->video.DrawWithoutSurface()) {
-      error = "cannot draw in the window (" + sdl::Reason("SDL_CreateRenderer") + ")";
-      return nullptr;
-    }
+  if (!parts->video.OpenView(framebufferChosen, error)) {
+    return nullptr;
   }
   // The driver starts with its pointer hidden.
   parts->video.ShowPointer(false);
@@ -255,34 +220,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
 }
 
 void SdlHost::Pump(machine::Machine& machine, machine::PollKind kind) {
-  Parts& p = *parts_;
-  p.idle.Note(kind, machine.TakeActivity());
-  // Until something reaches the program that can change its next pass, waking for anything else
-  // (a frame to present, motion held back, the bell) goes back to waiting.
-  for (;;) {
-    const Clock::time_point now = Clock::now();
-    p.Tend(machine, now);
-    int64_t nowNs = 0;
-    const IdleDecision decision = p.idle.Decide({.mouse = machine.mouse.HasPending(),
-                                                 .keys = machine.keys.Size() != 0,
-                                                 .shown = p.video.Shown()},
-                                                [&] {
-                                                  nowNs = p.timeOfDay.Ns();
-                                                  return nowNs;
-                                                });
-    if (decision.action == IdleAction::kRun) {
-      if (now - p.input.LastCheck() >= kEventCheckInterval) {
-        p.events.Drain(machine);
-        p.display.Stir();
-      }
-      return;
-    }
-    std::optional<Clock::time_point> until;
-    if (decision.action == IdleAction::kWaitUntil) {
-      until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
-    }
-    p.WaitForEvents(machine, p.NextMoment(machine, until));
-  }
+  parts_->loop.Pump(*parts_, machine, kind);
 }
 
 int32_t SdlHost::CentisecondsSinceMidnight() {
@@ -294,26 +232,14 @@ void SdlHost::Beep() {
 }
 
 void SdlHost::Pause(machine::Machine& machine, std::chrono::microseconds duration) {
-  Parts& p = *parts_;
-  const Clock::time_point deadline = Clock::now() + duration;
-  for (;;) {
-    const Clock::time_point now = Clock::now();
-    // The move just made must be on the screen while the program waits, not after.
-    p.Tend(machine, now);
-    if (now >= deadline) {
-      return;
-    }
-    p.WaitForEvents(machine, p.NextMoment(machine, deadline));
-  }
+  parts_->loop.Pause(*parts_, machine, duration);
 }
 
 void SdlHost::PointerVisibilityChanged(bool visible) {
-  parts_->display.Stir();
   parts_->video.ShowPointer(visible);
 }
 
 void SdlHost::PointerPlaced(int x, int y) {
-  parts_->display.Stir();
   parts_->video.PlacePointer(x, y);
 }
 

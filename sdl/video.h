@@ -7,13 +7,14 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/layout.h"
+#include "hosts/pacing.h"
 #include "machine/compose.h"
 #include "machine/machine.h"
-#include "sdl/renderer_view.h"
-#include "sdl/wayland_view.h"
+#include "sdl/view.h"
 
 namespace host::sdl {
 
@@ -26,77 +27,64 @@ class Video {
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
 
+  // Finds how to put frames in the window (see OpenView); false, with `error` set to one line,
+  // when there is no way.
+  bool OpenView(bool surfaceOnly, std::string& error);
+
   const Layout& WindowLayout() const { return layout_; }
   // How long one frame of the display lasts.
-  Clock::duration Refresh() const { return refresh_; }
-
-  // For a window with no surface to draw in: presents through shared memory on Wayland, elsewhere
-  // through SDL's renderer, from now on. False, with SDL's reason, when neither can be had.
-  bool DrawWithoutSurface();
+  Clock::duration Refresh() const { return pacing_.Refresh(); }
 
   // Called when the window's size or display changed.
   void Resized();
   void DisplayChanged();
   // The window's pixels may have been lost (shown again, exposed): the next present draws it whole.
-  void Lost() { repaint_ = true; }
-  void Minimised(bool minimised) { minimised_ = minimised; }
-  bool Shown() const { return !minimised_; }
+  void RedrawWhole() { pacing_.Redraw(); }
+  void Minimised(bool minimised) { pacing_.Hide(minimised); }
+  bool Shown() const { return !pacing_.Hidden(); }
 
-  // Presents the frame when it has changed and the last present is a display refresh old; true
-  // when it tried, since presenting speaks to the display.
-  bool PresentIfDue(machine::Machine& machine, Clock::time_point now);
-  bool HasPresented() const { return presentedOnce_; }
+  // Presents the frame when it has changed and the last present is a display refresh old.
+  void PresentIfDue(machine::Machine& machine, Clock::time_point now) {
+    if (pacing_.Due(machine.FrameVersion(), now)) {
+      Present(machine, now);
+    }
+  }
+  bool HasPresented() const { return pacing_.PresentedOnce(); }
   // When a frame waits to be presented: the moment it is due.
-  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const;
+  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const {
+    return pacing_.NextMoment(machine.FrameVersion());
+  }
 
   void ShowPointer(bool visible);
   // Moves the system pointer over screen pixel (x, y).
   void PlacePointer(int x, int y);
 
  private:
-  bool FramePending(const machine::Machine& machine) const;
   void Present(machine::Machine& machine, Clock::time_point now);
-  void PresentThroughRenderer(machine::Machine& machine);
-  void PresentThroughWayland(machine::Machine& machine);
-  // The frame as it stands is what the window shows, or will when it is shown again.
-  void Presented(const machine::Machine& machine);
-  // True when the palette was mapped anew: what was drawn in the old colours is stale.
-  bool MapPalette(const SDL_PixelFormat* format);
-  bool DrawInto(SDL_Surface* target, ScreenRect rect, bool whole, SDL_Rect& drawn);
   void MakePointer();
+  void SettlePointer();
 
   SDL_Window* window_;
-  // Only where the window has no surface: one or the other.
-  std::unique_ptr<WaylandView> wayland_;
-  std::unique_ptr<RendererView> renderer_;
+  std::unique_ptr<View> view_;
   Layout layout_;
+  // The size the window has on the display, which may not be SDL's idea of it.
   WindowSize shownSize_;
-  bool minimised_ = false;
-  Clock::duration refresh_;
+  FramePacing pacing_;
 
-  // The frame the window shows, and the next one. Until a frame has been drawn whole into the
-  // surface that the window has now, the window's pixels are not known.
+  // The frame the window shows, and the next one. Until a frame has been shown whole, or when a
+  // view failed partway, the window's pixels are not known.
   std::vector<uint8_t> shown_ =
       std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   std::vector<uint8_t> composed_ =
       std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   bool drawWhole_ = true;
-  bool repaint_ = false;
-  bool presentedOnce_ = false;
-  const SDL_Surface* shownSurface_ = nullptr;
-  int shownWidth_ = 0;
-  int shownHeight_ = 0;
-  uint64_t presentedVersion_ = 0;
-  Clock::time_point lastPresent_;
-  std::array<uint32_t, machine::kPaletteSize> mapped_{};
-  uint32_t bar_ = 0;
-  uint32_t mappedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
-  // Only for a window whose pixels are not 32 bits wide: drawn in 32 bits, then converted.
-  SDL_Surface* canvas_ = nullptr;
 
   SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
   bool movesPointer_;
+  // The pointer as the program left it before the first frame; the driver starts it hidden.
+  bool pointerShown_ = false;
+  std::optional<ScreenPoint> pointerPlace_;
 };
 
 }  // namespace host::sdl

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+
+#include "sdl/report.h"
 #endif
 
 namespace host::sdl {
@@ -70,12 +72,6 @@ void Withdrawn(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 
 constexpr wl_registry_listener kRegistryListener{Announced, Withdrawn};
 
-void Released(void* data, wl_buffer* /*buffer*/) {
-  static_cast<WaylandView::Buffer*>(data)->busy = false;
-}
-
-constexpr wl_buffer_listener kBufferListener{Released};
-
 void ToDefaultQueue(void* proxy) {
   wl_proxy_set_queue(static_cast<wl_proxy*>(proxy), nullptr);
 }
@@ -116,7 +112,11 @@ WaylandView::Globals FindGlobals(wl_display* display) {
 
 }  // namespace
 
-std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
+void WaylandView::Released(void* data, wl_buffer* /*buffer*/) {
+  static_cast<Buffer*>(data)->busy = false;
+}
+
+std::unique_ptr<View> WaylandView::Make(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
@@ -131,7 +131,7 @@ std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
   if (view->subsurface_ == nullptr) {
     return nullptr;
   }
-  return view;
+  return std::unique_ptr<View>(view.release());
 }
 
 WaylandView::WaylandView(wl_display* display, wl_surface* window, const Globals& globals)
@@ -209,6 +209,7 @@ bool WaylandView::MakeBuffers(int width, int height) {
                                            32, static_cast<int>(stride), SDL_PIXELFORMAT_XRGB8888);
     made = b.buffer != nullptr && b.surface != nullptr;
     if (b.buffer != nullptr) {
+      static constexpr wl_buffer_listener kBufferListener{Released};
       wl_buffer_add_listener(b.buffer, &kBufferListener, &b);
     }
   }
@@ -236,7 +237,6 @@ bool WaylandView::MakeBuffers(int width, int height) {
   }
   width_ = width;
   height_ = height;
-  fresh_ = true;
   underShown_ = false;
   return true;
 }
@@ -264,24 +264,50 @@ void WaylandView::DropBuffers() {
   height_ = 0;
 }
 
-WaylandView::Buffer* WaylandView::FreeBuffer(int width, int height, bool& failed) {
-  failed = false;
-  if (width != width_ || height != height_) {
+View::Readiness WaylandView::Prepare(WindowSize shown) {
+  bool known = true;
+  if (shown.width != width_ || shown.height != height_) {
     DropBuffers();
-    if (!MakeBuffers(width, height)) {
-      failed = true;
-      return nullptr;
+    if (!MakeBuffers(shown.width, shown.height)) {
+      Warn("cannot draw in the window", "making the shared frames");
+      return Readiness::kNotNow;
     }
+    known = false;
   }
+  next_ = nullptr;
   for (Buffer& b : buffers_) {
     if (!b.busy) {
-      return &b;
+      next_ = &b;
+      return known ? Readiness::kKnown : Readiness::kUnknown;
     }
   }
-  return nullptr;
+  // Both buffers still in the compositor's hands: the frame goes at the next refresh.
+  return Readiness::kNotNow;
 }
 
-bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage, bool whole) {
+bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
+  Buffer& buffer = *next_;
+  const bool redrawWhole = whole || !buffer.known;
+  const ScreenRect stale = redrawWhole ? ScreenRect{} : Difference(buffer.frame.data(), frame);
+  buffer.known = false;
+  static const PixelPalette kXrgb = XrgbPalette();
+  const WindowSize size{width_, height_};
+  if (!stale.Empty() && !DrawScaled(buffer.surface, size, frame, stale, redrawWhole, kXrgb, 0)) {
+    Warn("cannot draw in the window", "SDL_LockSurface");
+    return false;
+  }
+  buffer.known = true;
+  std::copy_n(frame, buffer.frame.size(), buffer.frame.begin());
+  const WindowRect damage =
+      whole ? WindowRect{0, 0, width_, height_} : InWindow(changed, width_, height_);
+  if (!Commit(buffer, damage, whole)) {
+    Warn("cannot draw in the window", "wl_display_flush");
+    return false;
+  }
+  return true;
+}
+
+bool WaylandView::Commit(Buffer& buffer, const WindowRect& damage, bool whole) {
   // A window of a new size takes its new frame and its new size at once.
   const bool commitWindow = whole || !underShown_;
   if (!underShown_) {
@@ -290,9 +316,9 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage, bool whole) {
   wl_surface_attach(surface_, buffer.buffer, 0, 0);
   if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >=
       WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-    wl_surface_damage_buffer(surface_, damage.x, damage.y, damage.w, damage.h);
+    wl_surface_damage_buffer(surface_, damage.x, damage.y, damage.width, damage.height);
   } else {
-    wl_surface_damage(surface_, damage.x, damage.y, damage.w, damage.h);
+    wl_surface_damage(surface_, damage.x, damage.y, damage.width, damage.height);
   }
   wl_surface_commit(surface_);
   if (!underShown_) {
@@ -307,7 +333,6 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage, bool whole) {
     underShown_ = true;
   }
   buffer.busy = true;
-  fresh_ = false;
   // A full socket sends the rest at the next pump.
   if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
     SDL_SetError("the compositor's connection failed: %s", std::strerror(errno));
@@ -319,26 +344,9 @@ bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage, bool whole) {
 #else
 
 // An SDL without Wayland (the one for Windows) puts every window on another video driver.
-
-std::unique_ptr<WaylandView> WaylandView::Make(SDL_Window* window) {
+std::unique_ptr<View> WaylandView::Make(SDL_Window* window) {
   static_cast<void>(window);
   return nullptr;
-}
-
-WaylandView::~WaylandView() = default;
-
-WaylandView::Buffer* WaylandView::FreeBuffer(int width, int height, bool& failed) {
-  static_cast<void>(width);
-  static_cast<void>(height);
-  failed = true;
-  return nullptr;
-}
-
-bool WaylandView::Present(Buffer& buffer, const SDL_Rect& damage, bool whole) {
-  static_cast<void>(buffer);
-  static_cast<void>(damage);
-  static_cast<void>(whole);
-  return false;
 }
 
 #endif

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "machine/screen.h"
+#include "sdl/view.h"
 
 struct wl_buffer;
 struct wl_compositor;
@@ -28,8 +29,27 @@ struct wl_surface;
 
 namespace host::sdl {
 
-class WaylandView {
+class WaylandView : public View {
  public:
+  // For the window's Wayland surface; nullptr when the window is on another video driver or the
+  // compositor offers no shared memory.
+  static std::unique_ptr<View> Make(SDL_Window* window);
+  ~WaylandView() override;
+  WaylandView(const WaylandView&) = delete;
+  WaylandView& operator=(const WaylandView&) = delete;
+
+  // Finds a buffer of the window's size that the compositor has done with; none while it still
+  // reads both (a later try finds one). Buffers made anew show nothing known.
+  Readiness Prepare(WindowSize shown) override;
+  // Draws in the buffer what differs from the frame it holds, and has the compositor show it,
+  // told that only what differs from the frame shown changed. With `whole`, SDL's window surface
+  // is committed too, for what changed around the frame.
+  bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
+
+  // What the view binds of the compositor's globals.
+  struct Globals;
+
+ private:
   // A buffer the compositor reads, and the composed frame it holds.
   struct Buffer {
     wl_buffer* buffer = nullptr;
@@ -40,31 +60,12 @@ class WaylandView {
     std::vector<uint8_t> frame =
         std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   };
+  static void Released(void* data, wl_buffer* buffer);
 
-  // What the view binds of the compositor's globals.
-  struct Globals;
-
-  // For the window's Wayland surface; nullptr when the window is on another video driver or the
-  // compositor offers no shared memory.
-  static std::unique_ptr<WaylandView> Make(SDL_Window* window);
-  ~WaylandView();
-  WaylandView(const WaylandView&) = delete;
-  WaylandView& operator=(const WaylandView&) = delete;
-
-  // A buffer of the window's size that the compositor has done with, to draw the next frame in;
-  // nullptr when it still reads both (a later try finds one), or with `failed` when none can be
-  // made.
-  Buffer* FreeBuffer(int width, int height, bool& failed);
-  // Has the compositor show the buffer, told that only `damage` changed since the last one. With
-  // `whole`, SDL's window surface is committed too, for what changed around the frame.
-  bool Present(Buffer& buffer, const SDL_Rect& damage, bool whole);
-  // Whether the buffers were made anew since the last present: all that they show is new.
-  bool Fresh() const { return fresh_; }
-
- private:
   WaylandView(wl_display* display, wl_surface* window, const Globals& globals);
   bool MakeBuffers(int width, int height);
   void DropBuffers();
+  bool Commit(Buffer& buffer, const WindowRect& damage, bool whole);
 
   wl_display* display_;
   // SDL's surface, and the view's own over it.
@@ -82,9 +83,10 @@ class WaylandView {
   int height_ = 0;
   void* memory_ = nullptr;
   size_t size_ = 0;
-  bool fresh_ = true;
   // Two, so that one can be drawn in while the compositor reads the other.
   std::array<Buffer, 2> buffers_;
+  // The one Prepare found, for the Show that follows.
+  Buffer* next_ = nullptr;
 };
 
 }  // namespace host::sdl

@@ -41,8 +41,9 @@ WindowSize ShownSize(SDL_Window* window) {
   return size;
 }
 
-WindowShape::WindowShape(SDL_Window* window) : window_(window) {
+void WindowShape::SetLimit() {
   SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+  limitSet_ = true;
 }
 
 void WindowShape::ToggleFullscreen() {

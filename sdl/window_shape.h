@@ -20,8 +20,12 @@ WindowSize ShownSize(SDL_Window* window);
 
 class WindowShape {
  public:
-  // Tells the window manager the largest size.
-  explicit WindowShape(SDL_Window* window);
+  explicit WindowShape(SDL_Window* window) : window_(window) {}
+
+  // Tells the window manager the largest size, once: called after the first frame, since the
+  // window opens well within it and the telling waits on the X server.
+  void SetLimit();
+  bool LimitSet() const { return limitSet_; }
 
   // Into fullscreen at the desktop's own resolution, or back to the window as it was.
   void ToggleFullscreen();
@@ -32,6 +36,7 @@ class WindowShape {
 
  private:
   SDL_Window* window_;
+  bool limitSet_ = false;
   // The window's place and size before it went fullscreen.
   std::optional<SDL_Rect> windowed_;
 };

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "game/builtin_data.h"
-#include "hosts/picture.h"
+#include "hosts/png.h"
 #include "machine/machine.h"
 
 namespace {

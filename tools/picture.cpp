@@ -11,6 +11,7 @@
 #include "app/entry.h"
 #include "hosts/memory_host.h"
 #include "hosts/picture.h"
+#include "hosts/png.h"
 
 namespace {
 

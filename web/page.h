@@ -23,10 +23,10 @@ void slide_page_place(int scale, int offsetX, int offsetY, int width, int height
 void slide_page_pointer_image(const uint8_t* rgba, int size);
 void slide_page_show_pointer(int shown);
 
-// `count` beeps more, one after the other, each a square wave of `hz` for `toneMs` and then
-// `gapMs` of silence, no more than `maxQueued` waiting; silent until the page has been clicked or
-// typed on.
-void slide_page_beep(int count, int hz, int toneMs, int gapMs, int maxQueued);
+// `count` beeps more, each after those already sounding, a square wave of `hz` for `toneMs` and
+// then `gapMs` of silence; the sound may rest `restMs` from now. The host has decided how many;
+// silent until the page has been clicked or typed on.
+void slide_page_beep(int count, int hz, int toneMs, int gapMs, double restMs);
 
 // These three return only after the browser has had its turn: the program's stack is put aside
 // meanwhile and taken up again after.

@@ -334,7 +334,7 @@ mergeInto(LibraryManager.library, {
   },
 
   slide_page_beep__deps: ['$SlidePage'],
-  slide_page_beep: function(count, hz, toneMs, gapMs, maxQueued) {
+  slide_page_beep: function(count, hz, toneMs, gapMs, restMs) {
     var audio = SlidePage.startAudio();
     if (!audio) {
       return;
@@ -345,8 +345,7 @@ mergeInto(LibraryManager.library, {
     var tone = toneMs / 1000;
     var gap = gapMs / 1000;
     var start = Math.max(audio.currentTime, SlidePage.audioFree);
-    var latest = audio.currentTime + maxQueued * (tone + gap);
-    for (var i = 0; i < count && start < latest; ++i) {
+    for (var i = 0; i < count; ++i) {
       var oscillator = audio.createOscillator();
       oscillator.type = 'square';
       oscillator.frequency.value = hz;
@@ -359,11 +358,12 @@ mergeInto(LibraryManager.library, {
       start += tone + gap;
     }
     SlidePage.audioFree = start;
-    // A running audio context keeps the sound system busy; it rests once the beeps have played.
+    // A running audio context keeps the sound system busy; it rests once the beeps have played,
+    // at the moment the host gives.
     clearTimeout(SlidePage.audioRest);
     SlidePage.audioRest = setTimeout(function() {
       audio.suspend().catch(function() {});
-    }, (start - audio.currentTime) * 1000 + 250);
+    }, restMs);
   },
 
   slide_page_wait__deps: ['$SlidePage'],

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/layout.h"
+#include "hosts/pacing.h"
 #include "machine/machine.h"
 #include "machine/screen.h"
 
@@ -34,7 +35,6 @@ class Video {
   void ShowPointer(bool shown);
 
  private:
-  bool FramePending(const machine::Machine& machine) const;
   void MakePointer();
 
   Layout layout_;
@@ -48,9 +48,9 @@ class Video {
   std::vector<uint8_t> rgba_ =
       std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight * 4);
   bool canvasDrawn_ = false;
-  bool presentedOnce_ = false;
-  uint64_t presentedVersion_ = 0;
-  Clock::time_point lastPresent_;
+  // A page cannot learn its display's refresh rate without running script at every frame, and
+  // presenting at most 60 times a second keeps well within any display's frames.
+  FramePacing pacing_{std::chrono::nanoseconds(1'000'000'000 / 60)};
 };
 
 }  // namespace host::web

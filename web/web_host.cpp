@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "hosts/bell_tone.h"
-#include "hosts/moments.h"
 #include "machine/machine.h"
 #include "web/input.h"
 #include "web/page.h"
@@ -37,7 +36,7 @@ Page& ThePage() {
 
 }  // namespace
 
-WebHost::WebHost() : lastTurn_(Clock::now()) {
+WebHost::WebHost() {
   static bool opened = false;
   if (!opened) {
     opened = true;
@@ -50,61 +49,45 @@ WebHost::~WebHost() {
   ThePage().input.Attach(nullptr);
 }
 
-void WebHost::RingOwed() {
-  if (owedBeeps_ > 0) {
-    slide_page_beep(owedBeeps_, kBellHz, kBellToneMs, kBellGapMs, kMaxBellsQueued);
-    owedBeeps_ = 0;
+void WebHost::RingOwed(Clock::time_point now) {
+  const BellRun run = bell_.Take(now);
+  if (run.beeps > 0) {
+    slide_page_beep(run.beeps, kBellHz, kBellToneMs, kBellGapMs,
+                    std::chrono::duration<double, std::milli>(run.restAt - now).count());
   }
 }
 
-void WebHost::Tend(machine::Machine& machine, Clock::time_point now) {
-  host::web::ThePage().video.PresentIfDue(machine, now);
+void WebHost::Serve(machine::Machine& machine, Clock::time_point now) {
+  ThePage().video.PresentIfDue(machine, now);
   // After the present, so that a beep is heard with the frame that goes with it.
-  RingOwed();
+  RingOwed(now);
 }
 
-void WebHost::WaitForInput(machine::Machine& machine, std::optional<Clock::time_point> until) {
-  host::web::ThePage().input.Attach(&machine);
-  double ms = -1;
-  if (until) {
-    // Whole milliseconds, rounded up, so that a wait never ends just short of its moment and spins.
-    ms = static_cast<double>(std::max<int64_t>(
-        1, std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count()));
-  }
-  slide_page_wait(ms);
-  lastTurn_ = Clock::now();
+bool WebHost::Shown() const {
+  return ThePage().shown;
+}
+
+std::optional<Clock::time_point> WebHost::NextMoment(const machine::Machine& machine) const {
+  return ThePage().video.NextMoment(machine);
+}
+
+void WebHost::Wait(machine::Machine& machine, std::optional<Clock::time_point> until) {
+  ThePage().input.Attach(&machine);
+  slide_page_wait(until ? static_cast<double>(WaitMs(*until - Clock::now())) : -1.0);
+}
+
+void WebHost::Look(machine::Machine& machine) {
+  static_cast<void>(machine);
+  slide_page_yield();
+}
+
+Clock::duration WebHost::LookInterval() const {
+  return kTurnInterval;
 }
 
 void WebHost::Pump(machine::Machine& machine, machine::PollKind kind) {
-  host::web::Page& page = host::web::ThePage();
-  page.input.Attach(&machine);
-  idle_.Note(kind, machine.TakeActivity());
-  // Until something reaches the program that can change its next pass, waking for anything else
-  // (a frame to present) goes back to waiting.
-  for (;;) {
-    const Clock::time_point now = Clock::now();
-    Tend(machine, now);
-    int64_t nowNs = 0;
-    const IdleDecision decision = idle_.Decide({.mouse = machine.mouse.HasPending(),
-                                                .keys = machine.keys.Size() != 0,
-                                                .shown = page.shown},
-                                               [&] {
-                                                 nowNs = timeOfDay_.Ns();
-                                                 return nowNs;
-                                               });
-    if (decision.action == IdleAction::kRun) {
-      if (now - lastTurn_ >= kTurnInterval) {
-        slide_page_yield();
-        lastTurn_ = Clock::now();
-      }
-      return;
-    }
-    std::optional<Clock::time_point> until;
-    if (decision.action == IdleAction::kWaitUntil) {
-      until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
-    }
-    WaitForInput(machine, Earliest(until, page.video.NextMoment(machine)));
-  }
+  ThePage().input.Attach(&machine);
+  loop_.Pump(*this, machine, kind);
 }
 
 int32_t WebHost::CentisecondsSinceMidnight() {
@@ -112,25 +95,15 @@ int32_t WebHost::CentisecondsSinceMidnight() {
 }
 
 void WebHost::Beep() {
-  owedBeeps_ = std::min(owedBeeps_ + 1, kMaxBellsQueued);
+  bell_.Ask();
 }
 
 void WebHost::Pause(machine::Machine& machine, std::chrono::microseconds duration) {
-  const Clock::time_point deadline = Clock::now() + duration;
-  for (;;) {
-    const Clock::time_point now = Clock::now();
-    // The move just made must be on the screen while the program waits, not after.
-    Tend(machine, now);
-    if (now >= deadline) {
-      return;
-    }
-    WaitForInput(machine, Earliest(std::make_optional(deadline),
-                                   host::web::ThePage().video.NextMoment(machine)));
-  }
+  loop_.Pause(*this, machine, duration);
 }
 
 void WebHost::PointerVisibilityChanged(bool visible) {
-  host::web::ThePage().video.ShowPointer(visible);
+  ThePage().video.ShowPointer(visible);
 }
 
 // A page cannot move the user's pointer. The driver keeps the position it was given until the
@@ -141,10 +114,11 @@ void WebHost::PointerPlaced(int x, int y) {
 }
 
 void WebHost::OfferReplay(machine::Machine& machine) {
-  host::web::Page& page = host::web::ThePage();
+  Page& page = ThePage();
   page.input.Attach(nullptr);
-  page.video.PresentNow(machine, Clock::now());
-  RingOwed();
+  const Clock::time_point now = Clock::now();
+  page.video.PresentNow(machine, now);
+  RingOwed(now);
   slide_page_offer_replay();
 }
 

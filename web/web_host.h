@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/idle_policy.h"
+#include "hosts/bell_queue.h"
+#include "hosts/host_loop.h"
 #include "hosts/time_of_day.h"
 #include "machine/host.h"
 
@@ -33,19 +34,24 @@ class WebHost : public machine::Host {
   void OfferReplay(machine::Machine& machine);
 
  private:
-  // Hands the beeps owed to the page, after the frame that goes with them.
-  void RingOwed();
-  using Clock = std::chrono::steady_clock;
+  // Hands the page the beeps it is to play now, after the frame that goes with them.
+  void RingOwed(Clock::time_point now);
 
-  // Presents and rings what is due now.
-  void Tend(machine::Machine& machine, Clock::time_point now);
-  // Lets the browser run until input comes or `until` has passed.
-  void WaitForInput(machine::Machine& machine, std::optional<Clock::time_point> until);
+  // The host's side of the loop: the browser has its turn in the waits and the looks.
+ public:
+  Clock::time_point Now() const { return Clock::now(); }
+  int64_t NsOfDay() { return timeOfDay_.Ns(); }
+  bool Shown() const;
+  void Serve(machine::Machine& machine, Clock::time_point now);
+  std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const;
+  void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
+  void Look(machine::Machine& machine);
+  Clock::duration LookInterval() const;
 
-  IdlePolicy idle_;
+ private:
+  HostLoop loop_;
   TimeOfDay timeOfDay_;
-  int owedBeeps_ = 0;
-  Clock::time_point lastTurn_;
+  BellQueue bell_;
 };
 
 }  // namespace host::web

@@ -155,6 +155,16 @@ show_window() {
   timeout 10 xdotool windowfocus --sync "$E2E_WIN"
 }
 
+# cpu_percent SECONDS: the game's share of a core over that long, all its threads, in per cent.
+cpu_percent() {
+  local before after
+  before=$(awk '{ print $14 + $15 }' "/proc/$E2E_SLIDE_PID/stat")
+  sleep "$1"
+  after=$(awk '{ print $14 + $15 }' "/proc/$E2E_SLIDE_PID/stat")
+  awk -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$1" \
+    'BEGIN { printf "%.2f", 100 * ticks / hz / s }'
+}
+
 # A while out of sight, long enough for the game to have drawn many frames nobody saw.
 out_of_sight() {
   hide_window "$1"
@@ -404,6 +414,26 @@ case $E2E_CASE in
 
     # A window manager closes a minimised window too, from its task list.
     hide_window "$how"
+    ;;
+  minimised-costs-nothing)
+    # A minimised window is one nobody sees, and the game does not run in it however busy it was,
+    # by the same rule that stills a hidden page: the fastest shuffle, which takes much of a core
+    # while it shows, takes next to none minimised either way, and goes on once the window is back.
+    start_shuffle "before minimising"
+    shown=$(cpu_percent 2)
+    ((${shown%.*} > 20)) || e2e_fail "the shown shuffle took only $shown % of a core"
+    for how in unmap hidden; do
+      hide_window "$how"
+      sleep 0.5
+      hidden=$(cpu_percent 5)
+      show_window "$how"
+      awk -v p="$hidden" 'BEGIN { exit !(p <= 1) }' ||
+        e2e_fail "minimised ($how), the shuffle took $hidden % of a core"
+      e2e_expect_moving "the shuffle, restored ($how)"
+      e2e_note "the fastest shuffle: $shown % of a core shown, $hidden % minimised ($how)"
+    done
+    e2e_key space
+    e2e_expect_still "the shuffle restored, stopped by a key"
     ;;
   focus-drag)
     # A drag of two tiles, and the focus goes while the button is still down; it is let go over

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hosts/picture.h"
+#include "hosts/png.h"
 #include "tests/machine/machine_fixture.h"
 
 namespace {

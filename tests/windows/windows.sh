@@ -1,10 +1,9 @@
 # slide.exe under wine, where Windows has ways of its own: the start screen against the memory
 # host's picture, F11 to fill the screen and back, Alt+F4, and a start that fails, which a GUI
 # program must show in a box since its standard error goes nowhere a player looks.
-# CASE names the check; the fifth and sixth arguments are wine's runner and the picture tool.
+# CASE names the check; the fifth argument is the picture tool, the build machine's own.
 source "$(dirname "$0")/../e2e/harness.sh"
-WINE=${5:?the wine runner}
-PICTURE=${6:?the picture tool}
+PICTURE=${5:?the picture tool}
 
 # same_screen REF NAME: the window shows the screen of the picture REF pixel for pixel, at its
 # scale, between black bars.
@@ -29,7 +28,7 @@ case $E2E_CASE in
   start)
     # The same program on the headless memory host draws the start screen the window must show,
     # at the window's start scale of 2.
-    "$WINE" "$PICTURE" start "$E2E_ART/memory-start-x2.png"
+    "$PICTURE" start "$E2E_ART/memory-start-x2.png"
     "$E2E_CONVERT" "$E2E_ART/memory-start-x2.png" -sample '640x400!' "$E2E_ART/memory-start.png"
     e2e_start
     [[ "${E2E_WW}x$E2E_WH" == 1280x800 ]] || e2e_fail "the window opened ${E2E_WW}x$E2E_WH, not 1280x800"

@@ -1,0 +1,35 @@
+// Which of the beeps the program asks for a host plays: one rule for the burst limit and the gaps,
+// so that the desktop and the page ring alike.
+#pragma once
+
+#include <chrono>
+
+namespace host {
+
+// What a host is to play now: `beeps` beeps in a row, each tone followed by its gap, after those
+// it plays already; once they have played, its sound may rest from `restAt` on.
+struct BellRun {
+  int beeps = 0;
+  std::chrono::steady_clock::time_point restAt;
+
+  bool operator==(const BellRun&) const = default;
+};
+
+class BellQueue {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Called as the program asks for a beep.
+  void Ask();
+  // Called by the host once a pass, after the frame that goes with the beeps: those asked for
+  // since the last call that fit under the limit at `now`. The others are dropped, not kept: a
+  // beep that sounds once the program has moved on tells the player nothing.
+  BellRun Take(Clock::time_point now);
+
+ private:
+  int asked_ = 0;
+  // When the last beep taken has played, gap and all.
+  Clock::time_point playedAt_;
+};
+
+}  // namespace host

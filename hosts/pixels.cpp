@@ -1,0 +1,42 @@
+// One row of a screen pixel at a time, then copied down for the rest of its square.
+#include "hosts/pixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+WindowRect InWindow(ScreenRect rect, int width, int height) {
+  const Layout at = LayoutFor(width, height);
+  const int screenRight = std::min(at.offsetX + machine::kScreenWidth * at.scale, width);
+  const int screenBottom = std::min(at.offsetY + machine::kScreenHeight * at.scale, height);
+  const int left = std::min(at.offsetX + rect.x0 * at.scale, screenRight);
+  const int top = std::min(at.offsetY + rect.y0 * at.scale, screenBottom);
+  return {.x = left,
+          .y = top,
+          .width = std::min(at.offsetX + rect.x1 * at.scale, screenRight) - left,
+          .height = std::min(at.offsetY + rect.y1 * at.scale, screenBottom) - top};
+}
+
+void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette, int scale,
+              const PixelTarget& into) {
+  const int right = std::min((rect.x1 - rect.x0) * scale, into.width);
+  const int bottom = std::min((rect.y1 - rect.y0) * scale, into.height);
+  auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(into.pixels + y * into.pitch); };
+  for (int sy = rect.y0, y = 0; y < bottom; ++sy) {
+    uint32_t* row = rowAt(y);
+    const uint8_t* in = frame + sy * machine::kScreenWidth;
+    for (int sx = rect.x0, x = 0; x < right; ++sx) {
+      const int end = std::min(x + scale, right);
+      std::fill(row + x, row + end, palette[in[sx]]);
+      x = end;
+    }
+    const int rowEnd = std::min(y + scale, bottom);
+    for (int copy = y + 1; copy < rowEnd; ++copy) {
+      std::memcpy(rowAt(copy), row, static_cast<size_t>(right) * 4);
+    }
+    y = rowEnd;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,115 @@
+// A window of the host's own on Wayland, where a window of SDL's loads a GL driver it never uses
+// (tens of milliseconds and of megabytes): a toplevel decorated by libdecor, with its title bar,
+// buttons and borders, on a connection of the host's. What happens to it and in it reaches the host
+// as the SDL events a window of SDL's would bring (SDL runs only its event queue then): a change
+// of size, maximised or restored, the pointer and the keys (see WaylandSeat), the close button as
+// a request to quit.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/layout.h"
+#include "hosts/picture.h"
+
+struct libdecor;
+struct libdecor_configuration;
+struct libdecor_frame;
+struct wl_compositor;
+struct wl_display;
+struct wl_output;
+struct wl_registry;
+struct wl_shm;
+struct wl_surface;
+
+namespace host::sdl {
+
+class WaylandSeat;
+
+class WaylandWindow {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Connects to the compositor the environment names and maps the window at the start size for
+  // its first output, and waits until the compositor has said how it wants it. nullptr, with
+  // `error` set to one line, when there is no compositor or it lacks what the window needs.
+  static std::unique_ptr<WaylandWindow> Open(const char* title, std::string& error);
+  ~WaylandWindow();
+  WaylandWindow(const WaylandWindow&) = delete;
+  WaylandWindow& operator=(const WaylandWindow&) = delete;
+
+  wl_display* Display() const { return display_; }
+  // The window's own surface, inside the decorations, the size of its content.
+  wl_surface* Surface() const { return surface_; }
+  wl_compositor* Compositor() const { return compositor_; }
+  wl_shm* Shm() const { return shm_; }
+  // The content's size in the compositor's units.
+  WindowSize Size() const { return size_; }
+  // How long one frame lasts on the output the window is on (or was last on).
+  Clock::duration Refresh() const;
+
+  // Into fullscreen on the output the window is on, or back as it was.
+  void ToggleFullscreen();
+  void ShowPointer(bool visible);
+  // The pointer's image over the window; false, with SDL's error set, when it cannot be made.
+  bool SetPointerImage(const Picture& image);
+
+  // Sends what waits to be sent, and takes in and handles all the compositor has sent so far,
+  // without waiting. False, with SDL's error set, when the connection has failed.
+  bool Pump();
+  // The connection, to wait on.
+  int Fd() const;
+  // When a held key's next repeat is due, and handing over the repeats due.
+  std::optional<Clock::time_point> NextMoment() const;
+  void Tend(Clock::time_point now);
+
+ private:
+  struct Events;
+  struct Output {
+    wl_output* output = nullptr;
+    uint32_t name = 0;
+    int width = 0;
+    int height = 0;
+    int scale = 1;
+    int32_t millihertz = 0;
+    bool sideways = false;
+  };
+
+  WaylandWindow() = default;
+  bool Decorate(const char* title, std::string& error);
+  // The seat announced as `seatName_`, once there is a surface for its input.
+  void MakeSeat();
+  void Configure(libdecor_configuration* configuration);
+  const Output* Showing() const;
+  WindowSize StartSize() const;
+
+  wl_display* display_ = nullptr;
+  wl_registry* registry_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  wl_shm* shm_ = nullptr;
+  std::vector<Output> outputs_;
+  // The output the compositor last said the window is on.
+  wl_output* on_ = nullptr;
+  uint32_t seatName_ = 0;
+  uint32_t seatVersion_ = 0;
+  std::unique_ptr<WaylandSeat> seat_;
+  wl_surface* surface_ = nullptr;
+  libdecor* decor_ = nullptr;
+  libdecor_frame* frame_ = nullptr;
+  // libdecor found the compositor unfit, and said why.
+  std::string decorError_;
+  bool configured_ = false;
+  WindowSize size_;
+  // The size to go back to from maximised or fullscreen, where the compositor leaves it to us.
+  WindowSize floating_;
+  bool maximised_ = false;
+  bool fullscreen_ = false;
+  // What the pointer looks like, for a seat that comes later.
+  bool pointerShown_ = true;
+  Picture pointerImage_;
+};
+
+}  // namespace host::sdl
