@@ -645,7 +645,7 @@ def main():
     args = parser.parse_args()
 
     tools = {
-        "slide": os.path.join(args.build, "app", "slide"),
+        "slide": os.path.join(args.build, "slide"),
         "floor": os.path.join(args.build, "bench", "bench_floor"),
         "launch": os.path.join(args.build, "bench", "bench_launch"),
         "shim": os.path.abspath(os.path.join(args.build, "bench", "libbench_present_shim.so")),

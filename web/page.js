@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
     area: null,       // the element that covers the page and takes its input
     canvas: null,     // the page's device pixels, one for one
     context: null,
-    screen: null,     // the machine's screen, 640 x 400, as the host draws it
+    screen: null,     // the machine's screen at its own size, as the host draws it
     screenContext: null,
     scaled: null,     // a fitted picture's first step: the screen at a whole scale, unsmoothed
     scaledContext: null,
@@ -122,8 +122,8 @@ mergeInto(LibraryManager.library, {
       var s = place.scale;
       SlidePage.scaledContext.drawImage(SlidePage.screen, x, y, width, height, x * s, y * s,
                                         width * s, height * s);
-      var across = place.width / 640;
-      var down = place.height / 400;
+      var across = place.width / SlidePage.screen.width;
+      var down = place.height / SlidePage.screen.height;
       var left = Math.max(place.x, Math.floor(place.x + (x - 1) * across));
       var top = Math.max(place.y, Math.floor(place.y + (y - 1) * down));
       var right = Math.min(place.x + place.width, Math.ceil(place.x + (x + width + 1) * across));
@@ -138,7 +138,7 @@ mergeInto(LibraryManager.library, {
   },
 
   slide_page_open__deps: ['$SlidePage'],
-  slide_page_open: function() {
+  slide_page_open: function(screenWidth, screenHeight) {
     var area = document.getElementById('screen-area');
     var canvas = document.getElementById('screen');
     var loading = document.getElementById('loading');
@@ -149,8 +149,8 @@ mergeInto(LibraryManager.library, {
     SlidePage.canvas = canvas;
     SlidePage.context = canvas.getContext('2d', {alpha: false});
     SlidePage.screen = document.createElement('canvas');
-    SlidePage.screen.width = 640;
-    SlidePage.screen.height = 400;
+    SlidePage.screen.width = screenWidth;
+    SlidePage.screen.height = screenHeight;
     SlidePage.screenContext = SlidePage.screen.getContext('2d', {alpha: false});
 
     // The first layout at once; then every change of the page's size, in CSS or device pixels.
@@ -248,11 +248,10 @@ mergeInto(LibraryManager.library, {
         }
         return;
       }
-      var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-                      (event.getModifierState('NumLock') ? 8 : 0) |
-                      (event.getModifierState('CapsLock') ? 16 : 0);
       var top = stackSave();
-      var typed = _slide_web_key(allocateUTF8OnStack(event.code), modifiers);
+      var typed = _slide_web_key(allocateUTF8OnStack(event.code), event.shiftKey, event.ctrlKey,
+                                 event.altKey, event.getModifierState('NumLock'),
+                                 event.getModifierState('CapsLock'));
       stackRestore(top);
       if (!typed) {
         return;
@@ -271,7 +270,10 @@ mergeInto(LibraryManager.library, {
   slide_page_draw: function(rgba, x, y, width, height) {
     var frame = SlidePage.frame;
     if (!frame || frame.data.buffer !== HEAPU8.buffer || frame.pointer !== rgba) {
-      frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
+      var screen = SlidePage.screen;
+      frame = new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4),
+          screen.width, screen.height);
       frame.pointer = rgba;
       SlidePage.frame = frame;
     }
@@ -288,7 +290,8 @@ mergeInto(LibraryManager.library, {
       canvas.width = SlidePage.width;
       canvas.height = SlidePage.height;
     }
-    var fitted = width != 640 * scale || height != 400 * scale;
+    var screen = SlidePage.screen;
+    var fitted = width != screen.width * scale || height != screen.height * scale;
     SlidePage.place = {scale: scale, x: offsetX, y: offsetY, width: width, height: height,
                        fitted: fitted};
     var context = SlidePage.context;
@@ -297,14 +300,15 @@ mergeInto(LibraryManager.library, {
     // Bilinear where the fitted picture grows, as the sharp step wants; averaged where it shrinks
     // below the screen's size, so that no row is dropped whole.
     context.imageSmoothingEnabled = fitted;
-    context.imageSmoothingQuality = width < 640 ? 'medium' : 'low';
+    context.imageSmoothingQuality = width < screen.width ? 'medium' : 'low';
     if (fitted) {
       if (!SlidePage.scaled) {
         SlidePage.scaled = document.createElement('canvas');
       }
-      if (SlidePage.scaled.width != 640 * scale || SlidePage.scaled.height != 400 * scale) {
-        SlidePage.scaled.width = 640 * scale;
-        SlidePage.scaled.height = 400 * scale;
+      if (SlidePage.scaled.width != screen.width * scale ||
+          SlidePage.scaled.height != screen.height * scale) {
+        SlidePage.scaled.width = screen.width * scale;
+        SlidePage.scaled.height = screen.height * scale;
         SlidePage.scaledContext = SlidePage.scaled.getContext('2d', {alpha: false});
       }
       SlidePage.scaledContext.imageSmoothingEnabled = false;
@@ -312,7 +316,7 @@ mergeInto(LibraryManager.library, {
       SlidePage.scaled = null;
       SlidePage.scaledContext = null;
     }
-    SlidePage.show(0, 0, 640, 400);
+    SlidePage.show(0, 0, screen.width, screen.height);
   },
 
   slide_page_pointer_image__deps: ['$SlidePage'],
