@@ -654,12 +654,17 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args):
             "%+.3f" % extra, "≤ %g %%" % limit, value <= limit)
 
     header = ("figure", "slide", "floor", "vs floor", "budget", "met")
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    return markdown_table(header, rows), all(r[5] == "yes" for r in rows)
+
+
+def markdown_table(header, rows):
+    """The rows under the header, each column as wide as its widest cell."""
+    widths = [max(len(r[i]) for r in list(rows) + [header]) for i in range(len(header))]
     lines = ["| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |",
              "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
     for r in rows:
         lines.append("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
-    return "\n".join(lines), all(r[5] == "yes" for r in rows)
+    return "\n".join(lines)
 
 
 def main():
