@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "sdl/report.h"
+#include "sdl/shared_memory.h"
 #include "sdl/wayland_window.h"
 #endif
 
@@ -193,20 +194,12 @@ bool WaylandView::MakeBuffers(int width, int height) {
     SDL_SetError("a window of %dx%d is too large to share with the compositor", width, height);
     return false;
   }
-  const int fd = memfd_create("slide-frames", MFD_CLOEXEC);
-  if (fd < 0) {
-    SDL_SetError("memfd_create: %s", std::strerror(errno));
+  SharedMemory shared;
+  if (!MakeSharedMemory("slide-frames", size, "the shared frames", shared)) {
     return false;
   }
-  void* memory = MAP_FAILED;
-  if (ftruncate(fd, static_cast<off_t>(size)) == 0) {
-    memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  }
-  if (memory == MAP_FAILED) {
-    SDL_SetError("cannot map the shared frames: %s", std::strerror(errno));
-    close(fd);
-    return false;
-  }
+  const int fd = shared.fd;
+  void* memory = shared.memory;
   memory_ = memory;
   size_ = size;
   wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(size));
