@@ -272,12 +272,23 @@ def startup(program):
 FLOOR_ON_WAYLAND = {"SDL_FRAMEBUFFER_ACCELERATION": "1"}
 
 
-def startups(tools, display, workdir, launches, floor_env=None):
+# The peer on Wayland: another sliding-tile game, Debian's, drawn by GTK in shared memory as the game
+# draws, its window decorated by GTK itself. Without a session bus GTK's accessibility bridge would
+# look for one at every start; the game has none either.
+PEER = "/usr/games/sgt-fifteen"
+PEER_TITLE = "Fifteen"
+PEER_ENV = {"GDK_BACKEND": "wayland", "NO_AT_BRIDGE": "1", "SLIDE_BENCH_FIRST_SURFACE": "1"}
+
+
+def startups(tools, display, workdir, launches, floor_env=None, peer=False):
     """Start-up of each, the median of several launches in alternating order: one launch is at the
     mercy of whatever else the machine is doing at that moment."""
     samples = {"floor": [], "slide": []}
     programs = [("floor", tools["floor"], "floor", floor_env),
                 ("slide", tools["slide"], "SLIDE", None)]
+    if peer:
+        samples["peer"] = []
+        programs.append(("peer", PEER, PEER_TITLE, PEER_ENV))
     for i in range(launches):
         for name, executable, title, env in programs if i % 2 == 0 else programs[::-1]:
             program = Program(tools, display, executable, title, workdir, env=env)
@@ -433,6 +444,16 @@ def run_floor(tools, display, workdir, args, wayland=False):
         program.kill()
 
 
+def run_peer(tools, display, workdir, args):
+    program = Program(tools, display, PEER, PEER_TITLE, workdir, env=PEER_ENV)
+    try:
+        figures = memory(program, args.settle)
+        figures["idle"], _ = program.idle_percent(args.idle_seconds)
+        return figures
+    finally:
+        program.kill()
+
+
 def run_slide(tools, display, workdir, args, wayland=False):
     program = Program(tools, display, tools["slide"], "SLIDE", workdir)
     try:
@@ -538,7 +559,7 @@ def spread(runs, key, digits):
     return "%.*f–%.*f" % (digits, min(values), digits, max(values))
 
 
-def table(slide, floor, shuffle, wl_slide, wl_floor, args):
+def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args):
     def paired(key, how):
         return statistics.median(how(s[key], f[key]) for s, f in zip(slide, floor))
 
@@ -599,6 +620,21 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
     row("Wayland: steady resident set (MiB)", "%.1f" % median(wl_slide, "steady"),
         "%.1f" % median(wl_floor, "steady"), "%+.1f" % wl_paired("steady", lambda s, f: s - f), "",
         True)
+    if wl_peer:
+        def peer_paired(key, how):
+            return statistics.median(how(s[key], p[key]) for s, p in zip(wl_slide, wl_peer))
+
+        ratio = peer_paired("startup", lambda s, p: s / p)
+        row("Wayland: start-up to first frame, peer in the floor's place (ms)",
+            "%.1f" % median(wl_slide, "startup"), "%.1f" % median(wl_peer, "startup"),
+            "× %.2f" % ratio, "≤ peer", ratio <= 1)
+        peak = median(wl_slide, "peak")
+        row("Wayland: peak resident set, peer in the floor's place (MiB)", "%.1f" % peak,
+            "%.1f" % median(wl_peer, "peak"), "%+.1f" % peer_paired("peak", lambda s, p: s - p),
+            "≤ 40", peak <= 40)
+        row("Wayland: idle CPU, peer in the floor's place (% of a core)",
+            "%.3f" % median(wl_slide, "idle"), "%.3f" % median(wl_peer, "idle"),
+            "%+.3f" % peer_paired("idle", lambda s, p: s - p), "", True)
     for key, label, limit in (("idle", "no game", 0.1), ("armed", "game armed", 0.1),
                               ("clock", "clock running", 1.0),
                               ("hover", "hovering, 1000 Hz motion", 2.0),
@@ -618,12 +654,17 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, args):
             "%+.3f" % extra, "≤ %g %%" % limit, value <= limit)
 
     header = ("figure", "slide", "floor", "vs floor", "budget", "met")
-    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    return markdown_table(header, rows), all(r[5] == "yes" for r in rows)
+
+
+def markdown_table(header, rows):
+    """The rows under the header, each column as wide as its widest cell."""
+    widths = [max(len(r[i]) for r in list(rows) + [header]) for i in range(len(header))]
     lines = ["| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |",
              "|" + "|".join("-" * (w + 2) for w in widths) + "|"]
     for r in rows:
         lines.append("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
-    return "\n".join(lines), all(r[5] == "yes" for r in rows)
+    return "\n".join(lines)
 
 
 def main():
@@ -657,7 +698,10 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
     display = Display()
     compositor = None
-    slide, floor, shuffle, wl_slide, wl_floor = [], [], [], [], []
+    slide, floor, shuffle, wl_slide, wl_floor, wl_peer = [], [], [], [], [], []
+    peer = os.access(PEER, os.X_OK)
+    if not peer:
+        print("no %s (Debian package sgt-puzzles): no peer on Wayland" % PEER)
     try:
         with tempfile.TemporaryDirectory(prefix="slide-bench-") as workdir:
             for run in range(args.runs):
@@ -684,16 +728,25 @@ def main():
 
                 # weston runs only for these: the X programs' windows would have it repaint its own.
                 compositor = Compositor(display, os.path.join(workdir, "weston-%d" % run))
-                order = [(run_floor, wl_floor), (run_slide, wl_slide)]
+                order = [(lambda *a: run_floor(*a, wayland=True), wl_floor),
+                         (lambda *a: run_slide(*a, wayland=True), wl_slide)]
+                if peer:
+                    order.append((run_peer, wl_peer))
                 if run % 2 == 1:
                     order.reverse()
                 for measure, into in order:
-                    into.append(measure(tools, compositor, workdir, args, wayland=True))
-                started = startups(tools, compositor, workdir, args.launches, FLOOR_ON_WAYLAND)
+                    into.append(measure(tools, compositor, workdir, args))
+                started = startups(tools, compositor, workdir, args.launches, FLOOR_ON_WAYLAND,
+                                   peer)
                 compositor.close()
                 compositor = None
                 wl_floor[-1]["startup"] = started["floor"]
                 wl_slide[-1]["startup"] = started["slide"]
+                if peer:
+                    wl_peer[-1]["startup"] = started["peer"]
+                    print("run %d/%d, the peer on Wayland: start-up %.1f ms, peak %.1f MiB, "
+                          "idle %.3f %%" % (run + 1, args.runs, wl_peer[-1]["startup"],
+                                            wl_peer[-1]["peak"], wl_peer[-1]["idle"]), flush=True)
                 s, f = wl_slide[-1], wl_floor[-1]
                 print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f "
                       "%.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%"
@@ -705,7 +758,7 @@ def main():
             compositor.close()
         display.close()
 
-    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, args)
+    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args)
     print()
     print("Medians of %d runs (slide, floor) on %d cores, under Xvfb with input from xdotool:"
           % (args.runs, len(os.sched_getaffinity(0))))

@@ -28,7 +28,8 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int main() {
+// SDL's own main() calls this one on Windows, by the signature SDL's header gives it.
+int main(int, char*[]) {
   // As in the game: a hint the environment already sets wins, so a refusal is no failure.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {

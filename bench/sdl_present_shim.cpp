@@ -7,16 +7,15 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <wayland-client-protocol.h>
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
-#include <unordered_map>
-
-struct wl_display;
 
 namespace {
 
@@ -74,7 +73,7 @@ Fn Next(const char* name) {
 }
 
 // Whether code at `address` belongs to the program itself rather than to a library.
-bool LooksInProgram(const void* address) {
+bool InProgram(const void* address) {
   static const std::string program = [] {
     char* path = realpath("/proc/self/exe", nullptr);
     const std::string found = path != nullptr ? path : "";
@@ -91,20 +90,6 @@ bool LooksInProgram(const void* address) {
   return same;
 }
 
-// The same, remembered by the address: the program flushes before every sleep, and a realpath each
-// time would cost it a dozen system calls at every wake, which the benchmark would count as its
-// own.
-bool InProgram(const void* address) {
-  thread_local std::unordered_map<const void*, bool> known;
-  const auto found = known.find(address);
-  if (found != known.end()) {
-    return found->second;
-  }
-  const bool in = LooksInProgram(address);
-  known.emplace(address, in);
-  return in;
-}
-
 using Predicate = Bool (*)(Display*, XEvent*, XPointer);
 
 void NoteEvent(const XEvent& event) {
@@ -112,6 +97,19 @@ void NoteEvent(const XEvent& event) {
     Note("B %lu %lld\n", static_cast<unsigned long>(event.xbutton.time),
          static_cast<long long>(NowNs()));
   }
+}
+
+// On Wayland a present is a commit of the window's surface with a new buffer attached. The window's
+// surface is the one the program itself hands libdecor (SDL's own window presents through the
+// calls below); with SLIDE_BENCH_FIRST_SURFACE set (a program that decorates its window itself, as
+// GTK does), the first surface committed with a buffer.
+wl_proxy* windowSurface = nullptr;
+// The surface last given a buffer, until it is committed.
+wl_proxy* attached = nullptr;
+
+bool IsSurface(wl_proxy* proxy) {
+  static const auto classOf = Next<const char* (*)(wl_proxy*)>("wl_proxy_get_class");
+  return std::strcmp(classOf(proxy), "wl_surface") == 0;
 }
 
 }  // namespace
@@ -144,16 +142,39 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   Note("P %lld\n", static_cast<long long>(NowNs()));
 }
 
-// On Wayland the game presents by committing a buffer of its own and sending what it asked at once;
-// SDL sends what is buffered too, at every pump, so only the program's own call is a present. The
-// program also flushes before it sleeps, which, just after a present, has nothing left to send.
-extern "C" int wl_display_flush(wl_display* display) {
-  static const auto real = Next<int (*)(wl_display*)>("wl_display_flush");
-  const int result = real(display);
-  if (result > 0 && InProgram(__builtin_return_address(0))) {
+extern "C" void* libdecor_decorate(void* context, wl_surface* surface, void* iface, void* data) {
+  static const auto real = Next<void* (*)(void*, wl_surface*, void*, void*)>("libdecor_decorate");
+  if (InProgram(__builtin_return_address(0))) {
+    windowSurface = reinterpret_cast<wl_proxy*>(surface);
+  }
+  return real(context, surface, iface, data);
+}
+
+// Every request reaches the connection through this one, whatever inline wrapper made it.
+extern "C" wl_proxy* wl_proxy_marshal_array_flags(wl_proxy* proxy, uint32_t opcode,
+                                                  const wl_interface* interface, uint32_t version,
+                                                  uint32_t flags, wl_argument* args) {
+  static const auto real =
+      Next<wl_proxy* (*)(wl_proxy*, uint32_t, const wl_interface*, uint32_t, uint32_t,
+                         wl_argument*)>("wl_proxy_marshal_array_flags");
+  static const bool firstSurface = std::getenv("SLIDE_BENCH_FIRST_SURFACE") != nullptr;
+  bool presented = false;
+  if ((opcode == WL_SURFACE_ATTACH || opcode == WL_SURFACE_COMMIT) && IsSurface(proxy)) {
+    if (opcode == WL_SURFACE_ATTACH) {
+      attached = args[0].o != nullptr ? proxy : nullptr;
+    } else if (attached == proxy) {
+      attached = nullptr;
+      if (windowSurface == nullptr && firstSurface) {
+        windowSurface = proxy;
+      }
+      presented = proxy == windowSurface;
+    }
+  }
+  wl_proxy* made = real(proxy, opcode, interface, version, flags, args);
+  if (presented) {
     Note("P %lld\n", static_cast<long long>(NowNs()));
   }
-  return result;
+  return made;
 }
 
 // SDL reads its events through any of these three, depending on its version and on whether it

@@ -1,10 +1,22 @@
 # What a Windows player downloads: a zip of slide.exe, which needs only Windows' own DLLs, the
-# licence and a page on how to play. No installer: unpack and double-click.
+# licences and a page on how to play. No installer: unpack and double-click.
 set(SLIDE_HOMEPAGE https://slide.example.org/)
+
+# slide.exe carries GNU Unifont's glyphs and is passed on under the GPL, whose text goes with it;
+# its holders are the ones the package's copyright file names for the glyphs, one a line.
+file(READ ${CMAKE_SOURCE_DIR}/data/copyright SLIDE_COPYRIGHT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/copyright)
+if(NOT SLIDE_COPYRIGHT MATCHES "Files: generated/font_tables.cpp\nCopyright: ([^\n]*(\n [^\n]*)*)")
+  message(FATAL_ERROR "data/copyright names no holders of the glyphs")
+endif()
+# configure_file ends the template's lines as Windows does, not the lines of what it puts in.
+string(REGEX REPLACE "\n +" "\r\n  " SLIDE_GLYPH_HOLDERS "  ${CMAKE_MATCH_1}")
 set(SLIDE_WINDOWS_README ${CMAKE_BINARY_DIR}/windows/README.txt)
 configure_file(${CMAKE_SOURCE_DIR}/data/README.txt.in ${SLIDE_WINDOWS_README} @ONLY NEWLINE_STYLE CRLF)
+set(SLIDE_WINDOWS_GPL ${CMAKE_BINARY_DIR}/windows/GPL-2.txt)
+configure_file(/usr/share/common-licenses/GPL-2 ${SLIDE_WINDOWS_GPL} @ONLY NEWLINE_STYLE CRLF)
 install(TARGETS slide RUNTIME DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${SLIDE_WINDOWS_README} DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${SLIDE_WINDOWS_README} ${SLIDE_WINDOWS_GPL} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME slide)

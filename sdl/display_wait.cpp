@@ -16,6 +16,8 @@
 #endif
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
 #include <wayland-client.h>
+
+#include "sdl/wayland_window.h"
 #endif
 
 namespace host::sdl {
@@ -40,7 +42,17 @@ bool SdlQueued() {
 }  // namespace
 #endif
 
-DisplayWait::DisplayWait(SDL_Window* window) {
+DisplayWait::DisplayWait(SDL_Window* window, WaylandWindow* native) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native != nullptr) {
+    wayland_ = native->Display();
+    fd_ = native->Fd();
+    nativeWindow_ = true;
+    return;
+  }
+#else
+  static_cast<void>(native);
+#endif
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
@@ -64,7 +76,7 @@ bool DisplayWait::Usable() const {
   if (fd_ < 0) {
     return false;
   }
-  if (wayland_ == nullptr) {
+  if (wayland_ == nullptr || nativeWindow_) {
     return true;
   }
   int keys = 0;
@@ -125,10 +137,13 @@ bool DisplayWait::Wait(std::optional<Clock::time_point> until) {
   }
   switch (Settle()) {
     case Library::kQueued:
-      SDL_PumpEvents();
+      // The host's own window is read where SDL's events are handed out.
+      if (!nativeWindow_) {
+        SDL_PumpEvents();
+      }
       return true;
     case Library::kFailed:
-      // SDL finds the lost connection at its next pump.
+      // The next pump finds the lost connection.
       fd_ = -1;
       return true;
     case Library::kSettled:

@@ -20,14 +20,17 @@ namespace host::sdl {
 
 using Clock = std::chrono::steady_clock;
 
+class WaylandWindow;
+
 class DisplayWait {
  public:
   // Finds the window's X or Wayland connection; without one (another video driver) Usable() stays
-  // false.
-  explicit DisplayWait(SDL_Window* window);
+  // false. With `native`, the host's own Wayland window (and `window` nullptr), its connection,
+  // which the host reads itself: SDL has only its queue then.
+  DisplayWait(SDL_Window* window, WaylandWindow* native);
 
   // A Wayland server sends a held key once: SDL makes its repeats in its own wait, which the host
-  // then uses until the key is let go.
+  // then uses until the key is let go. The host's own window makes its repeats itself.
   bool Usable() const;
 
   // Wayland has no motion hints: a hovering 1000 Hz mouse has the server send a thousand events a
@@ -50,6 +53,7 @@ class DisplayWait {
   // The X Display* or the wl_display*, whichever the window is on; the types stay out of here.
   void* x11_ = nullptr;
   void* wayland_ = nullptr;
+  bool nativeWindow_ = false;
   std::optional<Clock::time_point> held_;
 };
 

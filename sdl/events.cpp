@@ -3,11 +3,14 @@
 
 #include "hosts/keys.h"
 #include "sdl/report.h"
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include "sdl/wayland_window.h"
+#endif
 
 namespace host::sdl {
 
-Events::Events(Video& video, WindowShape& shape, Input& input)
-    : video_(video), shape_(shape), input_(input) {
+Events::Events(Video& video, WindowShape& shape, Input& input, WaylandWindow* native)
+    : video_(video), shape_(shape), input_(input), native_(native) {
   input_.Follow(video_.WindowLayout(), video_.Refresh());
 }
 
@@ -81,6 +84,11 @@ void Events::Handle(machine::Machine& machine, const SDL_Event& event) {
 }
 
 void Events::Drain(machine::Machine& machine) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native_ != nullptr && !native_->Pump()) {
+    ThrowDisplayLost();
+  }
+#endif
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     Handle(machine, event);

@@ -13,11 +13,16 @@
 
 namespace host::sdl {
 
+class WaylandWindow;
+
 class Events {
  public:
-  Events(Video& video, WindowShape& shape, Input& input);
+  // With `native`, the host's own Wayland window, whose events reach SDL's queue as the window
+  // reads them.
+  Events(Video& video, WindowShape& shape, Input& input, WaylandWindow* native);
 
-  // Hands out every event SDL has. Throws CloseRequested for the close button.
+  // Hands out every event SDL has, and first those the host's own window has to read. Throws
+  // CloseRequested for the close button, DisplayLost when the window's connection has failed.
   void Drain(machine::Machine& machine);
   void Handle(machine::Machine& machine, const SDL_Event& event);
 
@@ -28,6 +33,7 @@ class Events {
   Video& video_;
   WindowShape& shape_;
   Input& input_;
+  WaylandWindow* native_;
 };
 
 }  // namespace host::sdl

@@ -34,6 +34,13 @@ int XConnectionLost(Display* display) {
 }
 #endif
 
+std::string WaylandLossLine(const std::string& reason) {
+  // The library finds the display by this name, and without one by its own default.
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return std::string("lost the connection to the Wayland display ") +
+         (name != nullptr ? name : "wayland-0") + " (" + reason + ")";
+}
+
 // What to say when the Wayland connection has failed; nothing while it holds, or where SDL speaks
 // no Wayland.
 std::optional<std::string> WaylandLoss() {
@@ -45,10 +52,7 @@ std::optional<std::string> WaylandLoss() {
   if (error == 0) {
     return std::nullopt;
   }
-  // The library finds the display by this name, and without one by its own default.
-  const char* name = std::getenv("WAYLAND_DISPLAY");
-  return std::string("lost the connection to the Wayland display ") +
-         (name != nullptr ? name : "wayland-0") + " (" + std::strerror(error) + ")";
+  return WaylandLossLine(std::strerror(error));
 #else
   return std::nullopt;
 #endif
@@ -78,6 +82,20 @@ void WatchDisplay(SDL_Window* window) {
     wayland = info.info.wl.display;
   }
 #endif
+}
+
+void WatchDisplay(wl_display* display) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  wayland = display;
+#else
+  static_cast<void>(display);
+#endif
+}
+
+void ThrowDisplayLost() {
+  ThrowIfDisplayLost();
+  // A write to a closed connection leaves the library's own error unset.
+  throw DisplayLost{WaylandLossLine(SDL_GetError())};
 }
 
 void ThrowIfDisplayLost() {

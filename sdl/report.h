@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
-// SDL's own, named here so that the program's entry, which catches DisplayLost, needs no SDL.
+// SDL's own, named here so that the program's entry, which catches DisplayLost, needs no SDL; and
+// the Wayland connection's.
 struct SDL_Window;
+struct wl_display;
 
 namespace host::sdl {
 
@@ -20,8 +22,13 @@ struct DisplayLost {
 // SDL turns a lost Wayland connection into a request to close, which ThrowIfDisplayLost tells
 // apart.
 void WatchDisplay(SDL_Window* window);
+// The same for the connection of the host's own Wayland window.
+void WatchDisplay(wl_display* display);
 // Throws DisplayLost when the connection to the watched display has failed.
 void ThrowIfDisplayLost();
+// Throws DisplayLost for the watched Wayland connection, which has just failed in a call that set
+// SDL's error: with the library's reason when it has one, else with SDL's.
+[[noreturn]] void ThrowDisplayLost();
 
 // SDL's reason for the failure of `call`, just now. SDL leaves some failures without one; then the
 // line names the call and the video driver, which is what a report of the fault needs to say.

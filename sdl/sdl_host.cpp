@@ -19,6 +19,9 @@
 #include "sdl/report.h"
 #include "sdl/video.h"
 #include "sdl/window_shape.h"
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include "sdl/wayland_window.h"
+#endif
 
 // GCC and Clang say in different ways that the address checker is built in.
 #if defined(__SANITIZE_ADDRESS__)
@@ -76,6 +79,76 @@ std::string ScreenDrivers() {
   return drivers;
 }
 
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// Where `name` stands in a list of drivers, as the index of its first letter; SDL takes the names
+// in any case.
+std::optional<size_t> DriverAt(std::string_view drivers, std::string_view name) {
+  for (size_t at = 0; at <= drivers.size();) {
+    const size_t end = std::min(drivers.find(',', at), drivers.size());
+    if (end - at == name.size() && SDL_strncasecmp(&drivers[at], name.data(), name.size()) == 0) {
+      return at;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+using OwnWindow = std::unique_ptr<WaylandWindow>;
+WaylandWindow* Native(const OwnWindow& own) {
+  return own.get();
+}
+std::optional<Clock::time_point> RepeatDue(const OwnWindow& own) {
+  return own != nullptr ? own->NextMoment() : std::nullopt;
+}
+void TendRepeats(OwnWindow& own, Clock::time_point now) {
+  if (own != nullptr) {
+    own->Tend(now);
+  }
+}
+
+// SDL's window on Wayland loads a GL driver even for a window surface drawn by the CPU, tens of
+// milliseconds and of megabytes that the game never uses, so there the host opens its window
+// itself and SDL keeps only its event queue. The drivers before Wayland in the list go first, as
+// SDL would try them; a user who chose how SDL makes the window's pixels gets SDL's window; should
+// the host's own window fail, SDL tries its list as a whole, and its reasons are the ones told.
+int StartVideo(const std::string& drivers, bool framebufferChosen, OwnWindow& own) {
+  const std::optional<size_t> wayland = DriverAt(drivers, "wayland");
+  if (framebufferChosen || !wayland) {
+    return SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (*wayland > 0) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.substr(0, *wayland - 1).c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      return 0;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  // The window hands what happens to it to SDL's queue from the first round trip on.
+  if (SDL_Init(SDL_INIT_EVENTS) == 0) {
+    std::string unused;
+    own = WaylandWindow::Open("SLIDE", unused);
+    if (own != nullptr) {
+      WatchDisplay(own->Display());
+      return 0;
+    }
+  }
+  return SDL_Init(SDL_INIT_VIDEO);
+}
+#else
+// Without Wayland every window is SDL's.
+struct OwnWindow {};
+WaylandWindow* Native(const OwnWindow& /*own*/) {
+  return nullptr;
+}
+std::optional<Clock::time_point> RepeatDue(const OwnWindow& /*own*/) {
+  return std::nullopt;
+}
+void TendRepeats(OwnWindow& /*own*/, Clock::time_point /*now*/) {}
+int StartVideo(const std::string& /*drivers*/, bool /*framebufferChosen*/, OwnWindow& /*own*/) {
+  return SDL_Init(SDL_INIT_VIDEO);
+}
+#endif
+
 // The library, and the window, outlive every part that uses them.
 struct Library {
   ~Library() { SDL_Quit(); }
@@ -93,13 +166,21 @@ struct Window {
 
 // The host's side of the loop.
 struct SdlHost::Parts {
-  explicit Parts(SDL_Window* w)
-      : window{w}, video(w), shape(w), input(w), events(video, shape, input), display(w) {}
+  // SDL's window `w`, or the host's own (and `w` nullptr).
+  Parts(SDL_Window* w, OwnWindow own)
+      : window{w},
+        own(std::move(own)),
+        video(w, Native(this->own)),
+        shape(w, Native(this->own)),
+        input(w),
+        events(video, shape, input, Native(this->own)),
+        display(w, Native(this->own)) {}
 
   Clock::time_point Now() const { return Clock::now(); }
   int64_t NsOfDay() { return timeOfDay.Ns(); }
   bool Shown() const { return video.Shown(); }
   void Serve(machine::Machine& machine, Clock::time_point now) {
+    TendRepeats(own, now);
     input.Tend(machine, now);
     video.PresentIfDue(machine, now);
     if (video.HasPresented() && !shape.LimitSet()) {
@@ -108,7 +189,7 @@ struct SdlHost::Parts {
     bell.Ring(now);
   }
   std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const {
-    return Earliest(video.NextMoment(machine), input.NextMoment());
+    return Earliest(Earliest(video.NextMoment(machine), input.NextMoment()), RepeatDue(own));
   }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
   void Look(machine::Machine& machine) { events.Drain(machine); }
@@ -116,6 +197,7 @@ struct SdlHost::Parts {
 
   Library library;
   Window window;
+  OwnWindow own;
   sdl::Video video;
   sdl::WindowShape shape;
   sdl::Input input;
@@ -182,33 +264,36 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // of every start. The game starts no other program, so no other sees the empty table. Only where
   // X comes first: on Wayland xkbcommon reads the same name, and says it cannot map a device.
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  const std::string_view drivers = chosen != nullptr ? chosen : "";
+  const std::string drivers = chosen != nullptr ? chosen : "";
   const char* display = SDL_getenv("DISPLAY");
   if (drivers.starts_with("x11") && display != nullptr && *display != '\0') {
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
   }
   int started = 0;
+  OwnWindow own;
   {
     // The display libraries that find no display say so on standard error; the player is told
     // once, below, in a line of our own.
     const sdl::QuietStandardError quiet;
-    started = SDL_Init(SDL_INIT_VIDEO);
+    started = StartVideo(drivers, framebufferChosen, own);
   }
   if (started != 0) {
     error = "cannot open a window: no display (" + sdl::Reason("SDL_Init") + ")";
     SDL_Quit();
     return nullptr;
   }
-  const SDL_Rect place = sdl::StartPlace();
-  SDL_Window* window =
-      SDL_CreateWindow("SLIDE", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) {
-    error = "cannot open a window (" + sdl::Reason("SDL_CreateWindow") + ")";
-    SDL_Quit();
-    return nullptr;
+  SDL_Window* window = nullptr;
+  if (Native(own) == nullptr) {
+    const SDL_Rect place = sdl::StartPlace();
+    window = SDL_CreateWindow("SLIDE", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) {
+      error = "cannot open a window (" + sdl::Reason("SDL_CreateWindow") + ")";
+      SDL_Quit();
+      return nullptr;
+    }
+    sdl::WatchDisplay(window);
   }
-  sdl::WatchDisplay(window);
-  auto parts = std::make_unique<Parts>(window);
+  auto parts = std::make_unique<Parts>(window, std::move(own));
   if (!parts->video.OpenView(framebufferChosen, error)) {
     return nullptr;
   }

@@ -7,6 +7,10 @@
 #include "hosts/pointer_image.h"
 #include "sdl/report.h"
 #include "sdl/window_shape.h"
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include "sdl/wayland_view.h"
+#include "sdl/wayland_window.h"
+#endif
 
 namespace host::sdl {
 
@@ -35,9 +39,21 @@ bool DriverMovesPointer() {
 
 }  // namespace
 
-Video::Video(SDL_Window* window)
-    : window_(window), pacing_(RefreshOf(window)), movesPointer_(DriverMovesPointer()) {
+Video::Video(SDL_Window* window, WaylandWindow* native)
+    : window_(window),
+      native_(native),
+      pacing_(DisplayRefresh()),
+      movesPointer_(native == nullptr && DriverMovesPointer()) {
   Resized();
+}
+
+Clock::duration Video::DisplayRefresh() const {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native_ != nullptr) {
+    return native_->Refresh();
+  }
+#endif
+  return RefreshOf(window_);
 }
 
 Video::~Video() {
@@ -47,19 +63,29 @@ Video::~Video() {
 }
 
 bool Video::OpenView(bool surfaceOnly, std::string& error) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native_ != nullptr) {
+    view_ = WaylandView::Make(*native_);
+    return true;
+  }
+#endif
   view_ = sdl::OpenView(window_, surfaceOnly, error);
   return view_ != nullptr;
 }
 
 void Video::Resized() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  shownSize_ = native_ != nullptr ? native_->Size() : ShownSize(window_);
+#else
   shownSize_ = ShownSize(window_);
+#endif
   layout_ = LayoutFor(shownSize_.width, shownSize_.height);
   MakePointer();
   pacing_.Redraw();
 }
 
 void Video::DisplayChanged() {
-  pacing_.SetRefresh(RefreshOf(window_));
+  pacing_.SetRefresh(DisplayRefresh());
 }
 
 void Video::MakePointer() {
@@ -69,6 +95,16 @@ void Video::MakePointer() {
     return;
   }
   Picture arrow = PointerImage(layout_.scale);
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native_ != nullptr) {
+    if (!native_->SetPointerImage(arrow)) {
+      Warn("cannot make the pointer", "the pointer's shared memory");
+      return;
+    }
+    cursorScale_ = layout_.scale;
+    return;
+  }
+#endif
   SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
       arrow.rgba.data(), arrow.width, arrow.height, 32, arrow.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (image == nullptr) {
@@ -94,6 +130,12 @@ void Video::ShowPointer(bool visible) {
     pointerShown_ = visible;
     return;
   }
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native_ != nullptr) {
+    native_->ShowPointer(visible);
+    return;
+  }
+#endif
   if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0) {
     Warn(visible ? "cannot show the pointer" : "cannot hide the pointer", "SDL_ShowCursor");
   }

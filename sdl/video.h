@@ -20,9 +20,12 @@ namespace host::sdl {
 
 using Clock = std::chrono::steady_clock;
 
+class WaylandWindow;
+
 class Video {
  public:
-  explicit Video(SDL_Window* window);
+  // In SDL's window, or with `native` in the host's own Wayland window (and `window` nullptr).
+  Video(SDL_Window* window, WaylandWindow* native);
   ~Video();
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
@@ -62,9 +65,11 @@ class Video {
  private:
   void Present(machine::Machine& machine, Clock::time_point now);
   void MakePointer();
+  Clock::duration DisplayRefresh() const;
   void SettlePointer();
 
   SDL_Window* window_;
+  WaylandWindow* native_;
   std::unique_ptr<View> view_;
   Layout layout_;
   // The size the window has on the display, which may not be SDL's idea of it.

@@ -8,12 +8,11 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "hosts/evdev_keys.h"
 #include "sdl/report.h"
+#include "sdl/shared_memory.h"
 
 namespace host::sdl {
 
@@ -302,20 +301,12 @@ bool WaylandSeat::SetPointerImage(const Picture& image) {
   }
   const int stride = image.width * 4;
   const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(image.height);
-  const int fd = memfd_create("slide-pointer", MFD_CLOEXEC);
-  if (fd < 0) {
-    SDL_SetError("memfd_create: %s", std::strerror(errno));
+  SharedMemory shared;
+  if (!MakeSharedMemory("slide-pointer", size, "the pointer's image", shared)) {
     return false;
   }
-  void* memory = MAP_FAILED;
-  if (ftruncate(fd, static_cast<off_t>(size)) == 0) {
-    memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  }
-  if (memory == MAP_FAILED) {
-    SDL_SetError("cannot map the pointer's image: %s", std::strerror(errno));
-    close(fd);
-    return false;
-  }
+  const int fd = shared.fd;
+  void* memory = shared.memory;
   // The compositor's pixels: 0xAARRGGBB, the colours already multiplied by the alpha.
   auto* pixels = static_cast<uint32_t*>(memory);
   for (size_t i = 0; i < size / 4; ++i) {

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "sdl/report.h"
+#include "sdl/shared_memory.h"
+#include "sdl/wayland_window.h"
 #endif
 
 namespace host::sdl {
@@ -134,6 +136,16 @@ std::unique_ptr<View> WaylandView::Make(SDL_Window* window) {
   return std::unique_ptr<View>(view.release());
 }
 
+std::unique_ptr<View> WaylandView::Make(const WaylandWindow& window) {
+  return std::unique_ptr<View>(new WaylandView(window));
+}
+
+WaylandView::WaylandView(const WaylandWindow& window)
+    : display_(window.Display()),
+      compositor_(window.Compositor()),
+      shm_(window.Shm()),
+      surface_(window.Surface()) {}
+
 WaylandView::WaylandView(wl_display* display, wl_surface* window, const Globals& globals)
     : display_(display),
       window_(window),
@@ -159,6 +171,9 @@ WaylandView::WaylandView(wl_display* display, wl_surface* window, const Globals&
 
 WaylandView::~WaylandView() {
   DropBuffers();
+  if (InOwnWindow()) {
+    return;
+  }
   if (subsurface_ != nullptr) {
     wl_subsurface_destroy(subsurface_);
   }
@@ -174,25 +189,17 @@ bool WaylandView::MakeBuffers(int width, int height) {
   const size_t stride = static_cast<size_t>(width) * 4;
   const size_t one = stride * static_cast<size_t>(height);
   // The frames, and after them the black under the view, which stays as the file began: zeros.
-  const size_t size = one * (buffers_.size() + 1);
+  const size_t size = one * (buffers_.size() + (InOwnWindow() ? 0 : 1));
   if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     SDL_SetError("a window of %dx%d is too large to share with the compositor", width, height);
     return false;
   }
-  const int fd = memfd_create("slide-frames", MFD_CLOEXEC);
-  if (fd < 0) {
-    SDL_SetError("memfd_create: %s", std::strerror(errno));
+  SharedMemory shared;
+  if (!MakeSharedMemory("slide-frames", size, "the shared frames", shared)) {
     return false;
   }
-  void* memory = MAP_FAILED;
-  if (ftruncate(fd, static_cast<off_t>(size)) == 0) {
-    memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  }
-  if (memory == MAP_FAILED) {
-    SDL_SetError("cannot map the shared frames: %s", std::strerror(errno));
-    close(fd);
-    return false;
-  }
+  const int fd = shared.fd;
+  void* memory = shared.memory;
   memory_ = memory;
   size_ = size;
   wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(size));
@@ -213,7 +220,7 @@ bool WaylandView::MakeBuffers(int width, int height) {
       wl_buffer_add_listener(b.buffer, &kBufferListener, &b);
     }
   }
-  if (made) {
+  if (made && !InOwnWindow()) {
     under_ =
         wl_shm_pool_create_buffer(pool, static_cast<int32_t>(buffers_.size() * one), width, height,
                                   static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
@@ -309,8 +316,8 @@ bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
 
 bool WaylandView::Commit(Buffer& buffer, const WindowRect& damage, bool whole) {
   // A window of a new size takes its new frame and its new size at once.
-  const bool commitWindow = whole || !underShown_;
-  if (!underShown_) {
+  const bool commitWindow = !InOwnWindow() && (whole || !underShown_);
+  if (!InOwnWindow() && !underShown_) {
     wl_subsurface_set_sync(subsurface_);
   }
   wl_surface_attach(surface_, buffer.buffer, 0, 0);
@@ -321,14 +328,14 @@ bool WaylandView::Commit(Buffer& buffer, const WindowRect& damage, bool whole) {
     wl_surface_damage(surface_, damage.x, damage.y, damage.width, damage.height);
   }
   wl_surface_commit(surface_);
-  if (!underShown_) {
+  if (!InOwnWindow() && !underShown_) {
     wl_surface_attach(window_, under_, 0, 0);
     wl_surface_damage(window_, 0, 0, width_, height_);
   }
   if (commitWindow) {
     wl_surface_commit(window_);
   }
-  if (!underShown_) {
+  if (!InOwnWindow() && !underShown_) {
     wl_subsurface_set_desync(subsurface_);
     underShown_ = true;
   }

@@ -7,6 +7,9 @@
 // surface and marks the whole of it damaged whenever one comes, so every commit of that surface has
 // the compositor repaint the whole window; the view commits it only when the window's size or its
 // decorations change.
+//
+// In a window of the host's own (WaylandWindow) there is no SDL surface to work around: the frames
+// go to the window's surface itself, and each commit damages only what changed.
 #pragma once
 
 #include <SDL.h>
@@ -29,11 +32,15 @@ struct wl_surface;
 
 namespace host::sdl {
 
+class WaylandWindow;
+
 class WaylandView : public View {
  public:
   // For the window's Wayland surface; nullptr when the window is on another video driver or the
   // compositor offers no shared memory.
   static std::unique_ptr<View> Make(SDL_Window* window);
+  // For the surface of the host's own window, whose globals the view borrows.
+  static std::unique_ptr<View> Make(const WaylandWindow& window);
   ~WaylandView() override;
   WaylandView(const WaylandView&) = delete;
   WaylandView& operator=(const WaylandView&) = delete;
@@ -63,15 +70,18 @@ class WaylandView : public View {
   static void Released(void* data, wl_buffer* buffer);
 
   WaylandView(wl_display* display, wl_surface* window, const Globals& globals);
+  explicit WaylandView(const WaylandWindow& window);
   bool MakeBuffers(int width, int height);
   void DropBuffers();
   bool Commit(Buffer& buffer, const WindowRect& damage, bool whole);
+  bool InOwnWindow() const { return window_ == nullptr; }
 
   wl_display* display_;
-  // SDL's surface, and the view's own over it.
-  wl_surface* window_;
+  // SDL's surface, and the view's own over it; in the host's own window, nothing and the window's
+  // surface, and then the view owns neither these nor the globals.
+  wl_surface* window_ = nullptr;
   wl_compositor* compositor_;
-  wl_subcompositor* subcompositor_;
+  wl_subcompositor* subcompositor_ = nullptr;
   wl_shm* shm_;
   wl_surface* surface_ = nullptr;
   wl_subsurface* subsurface_ = nullptr;

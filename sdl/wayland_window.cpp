@@ -334,6 +334,11 @@ void WaylandWindow::Configure(libdecor_configuration* configuration) {
     if (!first) {
       PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, size.width, size.height);
     }
+  } else if (!first) {
+    // The answer to the compositor, and the decorations libdecor drew for it (their surfaces wait
+    // for the window's), take effect with the window's next commit. A new size comes with the
+    // frame drawn at it; the same size would wait for a frame that may not change for a while.
+    wl_surface_commit(surface_);
   }
   if (maximised != maximised_) {
     maximised_ = maximised;

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "sdl/report.h"
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include "sdl/wayland_window.h"
+#endif
 
 namespace host::sdl {
 
@@ -42,11 +45,19 @@ WindowSize ShownSize(SDL_Window* window) {
 }
 
 void WindowShape::SetLimit() {
-  SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+  if (native_ == nullptr) {
+    SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+  }
   limitSet_ = true;
 }
 
 void WindowShape::ToggleFullscreen() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (native_ != nullptr) {
+    native_->ToggleFullscreen();
+    return;
+  }
+#endif
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
     SDL_Rect windowed{};
     SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
@@ -71,6 +82,9 @@ void WindowShape::ToggleFullscreen() {
 }
 
 void WindowShape::KeepWithinLimit() {
+  if (native_ != nullptr) {
+    return;
+  }
   WindowSize size;
   SDL_GetWindowSize(window_, &size.width, &size.height);
   const WindowSize kept = WithinWindowLimit(size);

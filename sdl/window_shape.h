@@ -18,9 +18,13 @@ SDL_Rect StartPlace();
 // large as the display, while the X server keeps it as it was.
 WindowSize ShownSize(SDL_Window* window);
 
+class WaylandWindow;
+
 class WindowShape {
  public:
-  explicit WindowShape(SDL_Window* window) : window_(window) {}
+  // The host's own Wayland window (`native`, and `window` nullptr) keeps to the largest size by
+  // itself.
+  WindowShape(SDL_Window* window, WaylandWindow* native) : window_(window), native_(native) {}
 
   // Tells the window manager the largest size, once: called after the first frame, since the
   // window opens well within it and the telling waits on the X server.
@@ -36,6 +40,7 @@ class WindowShape {
 
  private:
   SDL_Window* window_;
+  WaylandWindow* native_;
   bool limitSet_ = false;
   // The window's place and size before it went fullscreen.
   std::optional<SDL_Rect> windowed_;

@@ -10,13 +10,6 @@ namespace host::web {
 
 namespace {
 
-// The modifier bits web/page.js sends with a key.
-constexpr int kShift = 1;
-constexpr int kCtrl = 2;
-constexpr int kAlt = 4;
-constexpr int kNumLock = 8;
-constexpr int kCapsLock = 16;
-
 // The page numbers its buttons as the driver does: 1 primary, 2 secondary, 4 middle.
 uint16_t ButtonsOf(int pageButtons) {
   uint16_t buttons = 0;
@@ -47,12 +40,8 @@ bool Input::Pointer(const Layout& layout, int x, int y, int buttons) {
   return true;
 }
 
-bool Input::Key(std::string_view code, int modifiers) {
-  std::string bytes = KeyBytesForCode(code, {.shift = (modifiers & kShift) != 0,
-                                             .ctrl = (modifiers & kCtrl) != 0,
-                                             .alt = (modifiers & kAlt) != 0,
-                                             .numLock = (modifiers & kNumLock) != 0,
-                                             .capsLock = (modifiers & kCapsLock) != 0});
+bool Input::Key(std::string_view code, KeyModifiers modifiers) {
+  std::string bytes = KeyBytesForCode(code, modifiers);
   if (bytes.empty()) {
     return false;
   }

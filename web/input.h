@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hosts/button_tracker.h"
+#include "hosts/keys.h"
 #include "hosts/layout.h"
 #include "machine/machine.h"
 
@@ -19,7 +20,7 @@ class Input {
   bool Pointer(const Layout& layout, int x, int y, int buttons);
   // A key by its place on the keyboard. True when the key types something, whether or not a
   // machine was there to take it.
-  bool Key(std::string_view code, int modifiers);
+  bool Key(std::string_view code, KeyModifiers modifiers);
   // The page lost the focus: the releases of the buttons held may never come. True when a machine
   // took it.
   bool FocusLost();

@@ -8,7 +8,7 @@ extern "C" {
 
 // Called once, before anything else here: finds the canvas and starts listening to the page. The
 // page reports its size and its input through the functions of web/input.h, the size at once.
-void slide_page_open();
+void slide_page_open(int screenWidth, int screenHeight);
 
 // Puts columns x to x + width - 1 and rows y to y + height - 1 of `rgba`, the whole screen at one
 // device pixel a screen pixel, on the canvas.
@@ -42,9 +42,9 @@ void slide_page_offer_replay();
 // return a number return 1 when the host took something the program may be waiting for.
 void slide_web_resized(int width, int height);
 int slide_web_pointer(int x, int y, int buttons);
-// `code` is the key's place (KeyboardEvent.code), `modifiers` the bits shift 1, ctrl 2, alt 4,
-// num lock 8 and caps lock 16. Returns 1 when the key types something, taken or not.
-int slide_web_key(const char* code, int modifiers);
+// `code` is the key's place (KeyboardEvent.code), each modifier 1 when held or locked. Returns 1
+// when the key types something, taken or not.
+int slide_web_key(const char* code, int shift, int ctrl, int alt, int numLock, int capsLock);
 int slide_web_focus_lost();
 // Whether the page can be seen: a page in a tab behind another, or in a minimised window, is not.
 int slide_web_shown(int shown);

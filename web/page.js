@@ -6,11 +6,12 @@ mergeInto(LibraryManager.library, {
     area: null,       // the element that covers the page and takes its input
     canvas: null,     // the page's device pixels, one for one
     context: null,
-    screen: null,     // the machine's screen, 640 x 400, as the host draws it
+    screen: null,     // the machine's screen at its own size, as the host draws it
     screenContext: null,
     scaled: null,     // a fitted picture's first step: the screen at a whole scale, unsmoothed
     scaledContext: null,
     frame: null,      // ImageData over the host's frame in the wasm memory
+    blank: true,      // the page's canvas is all black: as made, as sized anew, before any show
     width: 0,         // the page's size in device pixels, as last reported
     height: 0,
     place: null,      // where the screen lies on the page, in its device pixels
@@ -88,9 +89,15 @@ mergeInto(LibraryManager.library, {
         width = box.inlineSize;
         height = box.blockSize;
       }
-      SlidePage.width = Math.max(1, width);
-      SlidePage.height = Math.max(1, height);
-      _slide_web_resized(SlidePage.width, SlidePage.height);
+      width = Math.max(1, width);
+      height = Math.max(1, height);
+      // The layout follows from the device pixels alone: the observer's first report, and a zoom
+      // that keeps them, leave the picture where it is. The arrow follows the density all the same.
+      if (!SlidePage.place || width != SlidePage.width || height != SlidePage.height) {
+        SlidePage.width = width;
+        SlidePage.height = height;
+        _slide_web_resized(width, height);
+      }
       SlidePage.applyPointer();
     },
 
@@ -111,6 +118,7 @@ mergeInto(LibraryManager.library, {
     show: function(x, y, width, height) {
       var place = SlidePage.place;
       var context = SlidePage.context;
+      SlidePage.blank = false;
       if (!place.fitted) {
         context.drawImage(SlidePage.screen, x, y, width, height, place.x + x * place.scale,
                           place.y + y * place.scale, width * place.scale, height * place.scale);
@@ -122,8 +130,8 @@ mergeInto(LibraryManager.library, {
       var s = place.scale;
       SlidePage.scaledContext.drawImage(SlidePage.screen, x, y, width, height, x * s, y * s,
                                         width * s, height * s);
-      var across = place.width / 640;
-      var down = place.height / 400;
+      var across = place.width / SlidePage.screen.width;
+      var down = place.height / SlidePage.screen.height;
       var left = Math.max(place.x, Math.floor(place.x + (x - 1) * across));
       var top = Math.max(place.y, Math.floor(place.y + (y - 1) * down));
       var right = Math.min(place.x + place.width, Math.ceil(place.x + (x + width + 1) * across));
@@ -138,7 +146,7 @@ mergeInto(LibraryManager.library, {
   },
 
   slide_page_open__deps: ['$SlidePage'],
-  slide_page_open: function() {
+  slide_page_open: function(screenWidth, screenHeight) {
     var area = document.getElementById('screen-area');
     var canvas = document.getElementById('screen');
     var loading = document.getElementById('loading');
@@ -149,8 +157,8 @@ mergeInto(LibraryManager.library, {
     SlidePage.canvas = canvas;
     SlidePage.context = canvas.getContext('2d', {alpha: false});
     SlidePage.screen = document.createElement('canvas');
-    SlidePage.screen.width = 640;
-    SlidePage.screen.height = 400;
+    SlidePage.screen.width = screenWidth;
+    SlidePage.screen.height = screenHeight;
     SlidePage.screenContext = SlidePage.screen.getContext('2d', {alpha: false});
 
     // The first layout at once; then every change of the page's size, in CSS or device pixels.
@@ -248,11 +256,10 @@ mergeInto(LibraryManager.library, {
         }
         return;
       }
-      var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-                      (event.getModifierState('NumLock') ? 8 : 0) |
-                      (event.getModifierState('CapsLock') ? 16 : 0);
       var top = stackSave();
-      var typed = _slide_web_key(allocateUTF8OnStack(event.code), modifiers);
+      var typed = _slide_web_key(allocateUTF8OnStack(event.code), event.shiftKey, event.ctrlKey,
+                                 event.altKey, event.getModifierState('NumLock'),
+                                 event.getModifierState('CapsLock'));
       stackRestore(top);
       if (!typed) {
         return;
@@ -271,7 +278,10 @@ mergeInto(LibraryManager.library, {
   slide_page_draw: function(rgba, x, y, width, height) {
     var frame = SlidePage.frame;
     if (!frame || frame.data.buffer !== HEAPU8.buffer || frame.pointer !== rgba) {
-      frame = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
+      var screen = SlidePage.screen;
+      frame = new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4),
+          screen.width, screen.height);
       frame.pointer = rgba;
       SlidePage.frame = frame;
     }
@@ -287,24 +297,32 @@ mergeInto(LibraryManager.library, {
     if (canvas.width != SlidePage.width || canvas.height != SlidePage.height) {
       canvas.width = SlidePage.width;
       canvas.height = SlidePage.height;
+      SlidePage.blank = true;
     }
-    var fitted = width != 640 * scale || height != 400 * scale;
+    var screen = SlidePage.screen;
+    var fitted = width != screen.width * scale || height != screen.height * scale;
     SlidePage.place = {scale: scale, x: offsetX, y: offsetY, width: width, height: height,
                        fitted: fitted};
     var context = SlidePage.context;
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvas.width, canvas.height);
+    // Clearing a whole page of pixels, or scaling a screen not yet drawn onto it, costs
+    // milliseconds that would come before the first frame.
+    if (!SlidePage.blank) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      SlidePage.blank = true;
+    }
     // Bilinear where the fitted picture grows, as the sharp step wants; averaged where it shrinks
     // below the screen's size, so that no row is dropped whole.
     context.imageSmoothingEnabled = fitted;
-    context.imageSmoothingQuality = width < 640 ? 'medium' : 'low';
+    context.imageSmoothingQuality = width < screen.width ? 'medium' : 'low';
     if (fitted) {
       if (!SlidePage.scaled) {
         SlidePage.scaled = document.createElement('canvas');
       }
-      if (SlidePage.scaled.width != 640 * scale || SlidePage.scaled.height != 400 * scale) {
-        SlidePage.scaled.width = 640 * scale;
-        SlidePage.scaled.height = 400 * scale;
+      if (SlidePage.scaled.width != screen.width * scale ||
+          SlidePage.scaled.height != screen.height * scale) {
+        SlidePage.scaled.width = screen.width * scale;
+        SlidePage.scaled.height = screen.height * scale;
         SlidePage.scaledContext = SlidePage.scaled.getContext('2d', {alpha: false});
       }
       SlidePage.scaledContext.imageSmoothingEnabled = false;
@@ -312,7 +330,9 @@ mergeInto(LibraryManager.library, {
       SlidePage.scaled = null;
       SlidePage.scaledContext = null;
     }
-    SlidePage.show(0, 0, 640, 400);
+    if (SlidePage.frame) {
+      SlidePage.show(0, 0, screen.width, screen.height);
+    }
   },
 
   slide_page_pointer_image__deps: ['$SlidePage'],

@@ -40,7 +40,7 @@ WebHost::WebHost() {
   static bool opened = false;
   if (!opened) {
     opened = true;
-    slide_page_open();
+    slide_page_open(machine::kScreenWidth, machine::kScreenHeight);
   }
   ThePage().video.Begin();
 }
@@ -135,8 +135,15 @@ EMSCRIPTEN_KEEPALIVE int slide_web_pointer(int x, int y, int buttons) {
   return page.input.Pointer(page.video.PageLayout(), x, y, buttons) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int slide_web_key(const char* code, int modifiers) {
-  return host::web::ThePage().input.Key(code, modifiers) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int slide_web_key(const char* code, int shift, int ctrl, int alt, int numLock,
+                                       int capsLock) {
+  return host::web::ThePage().input.Key(code, {.shift = shift != 0,
+                                               .ctrl = ctrl != 0,
+                                               .alt = alt != 0,
+                                               .numLock = numLock != 0,
+                                               .capsLock = capsLock != 0})
+             ? 1
+             : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_shown(int shown) {

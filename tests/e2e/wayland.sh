@@ -3,7 +3,8 @@
 # wherever it goes over the window, and a click lands where it really is. The title bar and its
 # buttons are libdecor's: dragging the bar moves the window, and the game plays on in its new place;
 # its maximise button has the game draw the screen anew in the larger window, between black bars.
-# When the compositor goes away, the game fails with a line that says so.
+# When the compositor goes away, the game fails with a line that says so. The window is the game's
+# own, so that no GL driver is loaded for it.
 # CASE names the check.
 source "$(dirname "$0")/harness.sh"
 
@@ -123,6 +124,17 @@ case $E2E_CASE in
     e2e_board_slide 4 3
     e2e_expect_board "a click on (4,3) in the maximised window"
     e2e_note "maximised, the window shows the screen whole between black bars, and plays on"
+    ;;
+  light)
+    # The window is the game's own, not SDL's: no GL driver is loaded for it, and it plays.
+    gl=$(awk '/libEGL|libGL|_dri|libgallium|libLLVM/ { print $6 }' "/proc/$E2E_SLIDE_PID/maps" |
+      sort -u | tr '\n' ' ')
+    [[ -z $gl ]] || e2e_fail "the game loaded $gl"
+    read -r x y <<<"$(e2e_cell_aim 4 3)"
+    e2e_click "$x" "$y"
+    e2e_board_slide 4 3
+    e2e_expect_board "a click on (4,3)"
+    e2e_note "the game's own window, with no GL driver loaded, plays"
     ;;
   lost-compositor)
     # weston goes away in the middle of a game: SDL asks the game to close, as the close button

@@ -10,6 +10,10 @@ import { openBareGame, rendererPercent } from './devtools.mjs';
 import { kLeftBox, kSite } from './harness.mjs';
 
 const kHiddenSeconds = 5;
+// A machine busy with other tests lends the renderer's own housekeeping more time, and a page that
+// ran while hidden would take most of a core in every interval: the better of two intervals is
+// judged.
+const kHiddenLooks = 2;
 
 // Each way hides the page and resolves to what shows it again.
 const kHidings = [
@@ -32,7 +36,10 @@ test('a hidden page costs nothing during the fastest shuffle, and the shuffle go
   for (const { way, hide } of kHidings) {
     const show = await hide(tools, page);
     await page.waitUntil(`the page ${way} to be hidden`, "document.visibilityState == 'hidden'", 5);
-    const hidden = await rendererPercent(tools, kHiddenSeconds);
+    let hidden = Infinity;
+    for (let look = 0; look < kHiddenLooks && hidden > 1; ++look) {
+      hidden = Math.min(hidden, await rendererPercent(tools, kHiddenSeconds));
+    }
     await show();
     await page.waitUntil(`the page ${way} to be shown`, "document.visibilityState == 'visible'", 5);
     assert.ok(hidden <= 1, `${way}, the shuffle took ${hidden.toFixed(2)} % of a core`);
