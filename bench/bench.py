@@ -19,6 +19,8 @@ import tempfile
 import time
 
 NS_PER_MS = 1_000_000
+# How long after its start a running clock is measured: its first three ticks and a margin.
+CLOCK_LEARNING_S = 4.0
 
 # The emulated screen is drawn at twice its size in the 1280x800 window it starts with; the
 # middle of emulated pixel (x, y) is window pixel (2x + 1, 2y + 1).
@@ -471,7 +473,9 @@ def run_slide(tools, display, workdir, args, wayland=False):
         figures["armed"], _ = program.idle_percent(args.idle_seconds)
 
         program.click(CLOCK_ZONE)
-        time.sleep(args.settle)
+        # The host learns the clock's period from its first three ticks, waking every hundredth
+        # meanwhile; the row is the clock as it runs from then on.
+        time.sleep(max(args.settle, CLOCK_LEARNING_S))
         figures["clock"], shown = program.idle_percent(args.idle_seconds)
         if shown < args.idle_seconds / 2:
             fail("the clock did not run (%d frames in %g s)" % (shown, args.idle_seconds))

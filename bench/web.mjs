@@ -23,6 +23,8 @@ import { serve } from '../scripts/serve.mjs';
 import { openBareGame, rendererPercent } from '../tests/web/devtools.mjs';
 import { cellAim, expectedLayout, kLeftBox, kSite, launchBrowser, Player } from '../tests/web/harness.mjs';
 
+// How long after its start a running clock is measured: its first three ticks and a margin.
+const kClockLearningMs = 4000;
 const { values } = parseArgs({
   options: {
     runs: { type: 'string', default: '5' },
@@ -184,7 +186,9 @@ async function oneRun(url) {
     await player.key('Space');
     await page.waitForTimeout(500);
     await player.click(365, 255);
-    await page.waitForTimeout(500);
+    // The host learns the clock's period from its first three ticks, waking every hundredth
+    // meanwhile; the figure is the clock as it runs from then on.
+    await page.waitForTimeout(kClockLearningMs);
     const clock = await quietFigures(browser, page);
     return {
       firstFrame: frame,
