@@ -1,7 +1,10 @@
-// The window's start scale on the displays people have, and the largest size a window may take.
+// The window's layout: the start scale on the displays people have, the largest size a window may
+// take, where the screen lies in a window or a page, and the pointer's mapping both ways.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "hosts/layout.h"
 
@@ -73,6 +76,104 @@ TEST(Layout, AWindowIsKeptWithinTheLargestSize) {
     SCOPED_TRACE(std::to_string(c.asked.width) + "x" + std::to_string(c.asked.height));
     EXPECT_EQ(host::WithinWindowLimit(c.asked), c.kept);
   }
+}
+
+// Where the screen lies in a window or a page, and the mapping of pointer positions both ways.
+struct Placing {
+  const char* name;
+  bool page;  // PageLayoutFor rather than the desktop's LayoutFor
+  int width;
+  int height;
+  host::Layout expected;
+};
+
+std::string Describe(const host::Layout& l) {
+  return "scale " + std::to_string(l.scale) + " at " + std::to_string(l.offsetX) + "," +
+         std::to_string(l.offsetY) + " size " + std::to_string(l.width) + "x" +
+         std::to_string(l.height);
+}
+
+const Placing kPlacings[] = {
+    {"window at the start size", false, 1280, 800, {2, 0, 0, 1280, 800}},
+    {"window a little wider: centred", false, 1300, 800, {2, 10, 0, 1280, 800}},
+    {"window between whole scales: the smaller, centred",
+     false,
+     2000,
+     1300,
+     {3, 40, 50, 1920, 1200}},
+    {"window smaller than the screen: its top left corner", false, 500, 300, {1, 0, 0, 640, 400}},
+    {"page at a whole scale that fills it", true, 1280, 800, {2, 0, 0, 1280, 800}},
+    {"page whose whole scale fills nine tenths keeps it",
+     true,
+     2000,
+     1300,
+     {3, 40, 50, 1920, 1200}},
+    {"page whose whole scale leaves too much: fitted to its height",
+     true,
+     1920,
+     960,
+     {2, 192, 0, 1536, 960}},
+    {"phone lying down, smaller than the screen: fitted", true, 844, 390, {1, 110, 0, 624, 390}},
+    {"phone standing: fitted to its width", true, 390, 844, {1, 0, 300, 390, 243}},
+    {"page of no size yet", true, 0, 0, {1, 0, 0, 1, 1}},
+};
+
+TEST(Layout, TheScreenLiesWhereTheTableSays) {
+  for (const Placing& p : kPlacings) {
+    const host::Layout got =
+        p.page ? host::PageLayoutFor(p.width, p.height) : host::LayoutFor(p.width, p.height);
+    EXPECT_EQ(Describe(got), Describe(p.expected)) << p.name;
+    EXPECT_EQ(got.Fitted(), p.expected.width != 640 * p.expected.scale) << p.name;
+  }
+}
+
+TEST(Layout, APointerOnAScreenPixelMapsBackToIt) {
+  // Given every layout of the table, when the pointer is put on a screen pixel's window point, then
+  // it reads back as that pixel: corners, middle and the pixels next to them.
+  const host::ScreenPoint pixels[] = {{0, 0},     {1, 0},     {0, 1},   {639, 399},
+                                      {638, 398}, {320, 200}, {5, 397}, {600, 7}};
+  for (const Placing& p : kPlacings) {
+    const host::Layout layout =
+        p.page ? host::PageLayoutFor(p.width, p.height) : host::LayoutFor(p.width, p.height);
+    if (layout.width < 640 || layout.height < 400) {
+      continue;  // shrunk below the screen, some screen pixels share a window pixel
+    }
+    for (const host::ScreenPoint& s : pixels) {
+      const host::ScreenPoint w = host::WindowPointAt(layout, s.x, s.y);
+      const host::ScreenPoint back = host::ScreenPointAt(layout, w.x, w.y);
+      EXPECT_EQ(back.x, s.x) << p.name << " x of " << s.x << "," << s.y;
+      EXPECT_EQ(back.y, s.y) << p.name << " y of " << s.x << "," << s.y;
+    }
+  }
+}
+
+TEST(Layout, PointsInTheBarsLieOffTheScreenRoundedDown) {
+  // Given a window with bars left and right, when the pointer is in the left bar or above the
+  // screen, then the point lies off the screen at -1, not at 0 as truncation would put it.
+  const host::Layout layout = host::LayoutFor(1300, 800);
+  const host::ScreenPoint left = host::ScreenPointAt(layout, 9, 0);
+  EXPECT_EQ(left.x, -1);
+  const host::ScreenPoint above = host::ScreenPointAt(layout, 10, -1);
+  EXPECT_EQ(above.y, -1);
+  const host::ScreenPoint right = host::ScreenPointAt(layout, 1290, 799);
+  EXPECT_EQ(right.x, 640);
+  EXPECT_EQ(right.y, 399);
+}
+
+TEST(Layout, TheDifferenceIsTheSmallestRectangleOfChangedPixels) {
+  std::vector<uint8_t> a(640 * 400, 15);
+  std::vector<uint8_t> b = a;
+  EXPECT_TRUE(host::Difference(a.data(), b.data()).Empty());
+
+  b[7 * 640 + 5] = 1;
+  host::ScreenRect one = host::Difference(a.data(), b.data());
+  EXPECT_EQ((std::array{one.x0, one.y0, one.x1, one.y1}), (std::array{5, 7, 6, 8}));
+
+  b[399 * 640 + 639] = 2;
+  b[0] = 3;
+  host::ScreenRect corners = host::Difference(a.data(), b.data());
+  EXPECT_EQ((std::array{corners.x0, corners.y0, corners.x1, corners.y1}),
+            (std::array{0, 0, 640, 400}));
 }
 
 }  // namespace
