@@ -45,7 +45,8 @@ fail_with "a tool includes a platform's host" \
   "$(includes_except 'machine/|hosts/|game/|app/entry\.h' -- tools)"
 
 fail_with "SDL included outside sdl/" \
-  "$(sources app game mouse machine hosts screen tools web | xargs -r grep -n -H -E '#include *[<"]SDL' || true)"
+  "$(sources app game mouse machine hosts screen tools web tests |
+       xargs -r grep -n -H -E '#include *[<"]SDL' || true)"
 fail_with "emscripten included outside web/" \
   "$(sources app game mouse machine hosts screen tools sdl tests |
        xargs -r grep -n -H -E '#include *[<"]emscripten(\.h|/)' || true)"

@@ -1,6 +1,7 @@
-// The host's own Wayland window on its own, with no game in it: grey frames of the size the
-// compositor gives, the driver's arrow at scale 2, and each SDL event the window brings written on
-// standard output as one line, until the window is asked to close. Started with an argument, it
+// A program of the journeys' (e2e.wayland.own-window), kept beside what it tries out since it
+// speaks SDL: the host's own Wayland window on its own, with no game in it: grey frames of the size
+// the compositor gives, the driver's arrow at scale 2, and each SDL event the window brings written
+// on standard output as one line, until the window is asked to close. Started with an argument, it
 // writes the moment of its first commit, and its peak memory at exit, instead.
 #include <SDL.h>
 #include <sys/mman.h>
@@ -10,11 +11,11 @@
 #include <poll.h>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 
-#include "machine/pointer_shape.h"
+#include "hosts/pointer_image.h"
+#include "sdl/shared_memory.h"
 #include "sdl/wayland_window.h"
 
 // The libraries under the window keep memory for the life of the process, as they do under the
@@ -31,19 +32,6 @@ namespace {
 
 constexpr uint32_t kGrey = 0xFFAAAAAA;
 
-host::Picture Arrow(int scale) {
-  host::Picture arrow{machine::kPointerSize * scale, machine::kPointerSize * scale, {}};
-  for (int y = 0; y < arrow.height; ++y) {
-    for (int x = 0; x < arrow.width; ++x) {
-      const char c = machine::kDefaultPointer[y / scale][x / scale];
-      const uint8_t grey = c == 'o' ? 255 : 0;
-      const uint8_t alpha = c == '.' ? 0 : 255;
-      arrow.rgba.insert(arrow.rgba.end(), {grey, grey, grey, alpha});
-    }
-  }
-  return arrow;
-}
-
 // The buffer the window shows, which the compositor reads for as long as it is shown.
 wl_buffer* shown = nullptr;
 
@@ -51,15 +39,12 @@ wl_buffer* shown = nullptr;
 bool Draw(host::sdl::WaylandWindow& window) {
   const host::WindowSize size = window.Size();
   const size_t bytes = static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4;
-  const int fd = memfd_create("probe", MFD_CLOEXEC);
-  if (fd < 0 || ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+  host::sdl::SharedMemory shared;
+  if (!host::sdl::MakeSharedMemory("probe", bytes, "the probe's frame", shared)) {
     return false;
   }
-  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) {
-    close(fd);
-    return false;
-  }
+  const int fd = shared.fd;
+  void* memory = shared.memory;
   std::fill_n(static_cast<uint32_t*>(memory), bytes / 4, kGrey);
   munmap(memory, bytes);
   wl_shm_pool* pool = wl_shm_create_pool(window.Shm(), fd, static_cast<int32_t>(bytes));
@@ -121,7 +106,7 @@ int main(int argc, char** /*argv*/) {
   }
   std::string error;
   auto window = host::sdl::WaylandWindow::Open("SLIDE", error);
-  if (window == nullptr || !window->SetPointerImage(Arrow(2)) || !Draw(*window)) {
+  if (window == nullptr || !window->SetPointerImage(host::PointerImage(2)) || !Draw(*window)) {
     std::fprintf(stderr, "probe: %s\n", window == nullptr ? error.c_str() : SDL_GetError());
     return 1;
   }
