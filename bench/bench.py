@@ -165,7 +165,23 @@ class Compositor:
         stop(self.process)
 
 
-class Program:
+class Gestures:
+    """What a player does to a program's window, through xdotool: each program has `display` and
+    `window`."""
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=10)
+
+    def move(self, place):
+        self.xdo(*self.display.pointer_to(self.window, *window_xy(*place)))
+
+    def click(self, place):
+        self.move(place)
+        time.sleep(0.05)
+        self.xdo("click", "1")
+
+
+class Program(Gestures):
     """A program started through the launcher with the present shim preloaded."""
 
     def __init__(self, tools, display, executable, title, workdir, capture=False, env=None):
@@ -214,17 +230,6 @@ class Program:
             if time.monotonic() > deadline:
                 fail("timed out waiting on process %d" % self.pid)
             time.sleep(0.001)
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=10)
-
-    def move(self, place):
-        self.xdo(*self.display.pointer_to(self.window, *window_xy(*place)))
-
-    def click(self, place):
-        self.move(place)
-        time.sleep(0.05)
-        self.xdo("click", "1")
 
     def status_kib(self, field):
         with open("/proc/%d/status" % self.pid) as status:

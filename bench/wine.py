@@ -27,8 +27,8 @@ import sys
 import tempfile
 import time
 
-from bench import (CLOCK_ZONE, EMBLEM, SHUFFLE_BOX, Display, fail, markdown_table, now_ns,
-                   schedstat_ns, stop, window_xy)
+from bench import (CLOCK_ZONE, EMBLEM, SHUFFLE_BOX, Display, Gestures, fail, markdown_table,
+                   now_ns, schedstat_ns, stop)
 
 
 class Wine:
@@ -94,7 +94,7 @@ def together(figures):
     return figures["own"] + figures["server"]
 
 
-class Program:
+class Program(Gestures):
     """A Windows program under wine, with a window of the given title."""
 
     def __init__(self, wine, display, executable, title):
@@ -110,17 +110,6 @@ class Program:
         if self.window is None:
             stop(self.process)
             fail("no window of %s found: %s" % (executable, self.process.stderr.read().strip()))
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *args], env=self.display.env, check=True, timeout=10)
-
-    def move(self, place):
-        self.xdo(*self.display.pointer_to(self.window, *window_xy(*place)))
-
-    def click(self, place):
-        self.move(place)
-        time.sleep(0.05)
-        self.xdo("click", "1")
 
     def picture(self):
         shot = subprocess.run(["import", "-window", self.window, "rgb:-"], env=self.display.env,

@@ -757,3 +757,16 @@ e2e_menu_closed() {
   E2E_WHY="$((201 * 183 - white)) pixels of x 0..200, y 18..200 are not white ($E2E_SHOT)"
   ((white == 201 * 183))
 }
+
+# e2e_same_screen REF NAME: the window shows the emulated screen of the picture REF pixel for pixel,
+# at its scale, between black bars.
+e2e_same_screen() {
+  e2e_shot "$2" || return 1
+  local lit
+  lit=$(e2e_bars_lit)
+  E2E_WHY="$E2E_SHOT against $1, $lit pixels of the bars lit"
+  [[ $lit == 0 && $(e2e_region "$E2E_SHOT" 0 0 639 399) == "$(e2e_region "$1" 0 0 639 399)" ]]
+}
+e2e_expect_screen() {
+  e2e_wait_for 10 "$2: the window to show the screen as it was" e2e_same_screen "$1" "$2"
+}

@@ -33,19 +33,6 @@ expect_placed() {
   e2e_wait_for 10 "$5: the window to come to $1,$2, $3x$4" e2e_placed_as "$1" "$2" "$3" "$4"
 }
 
-# same_screen REF NAME: the window shows the emulated screen of the picture REF pixel for pixel,
-# at its scale, between black bars.
-same_screen() {
-  e2e_shot "$2" || return 1
-  local lit
-  lit=$(e2e_bars_lit)
-  E2E_WHY="$E2E_SHOT against $1, $lit pixels of the bars lit"
-  [[ $lit == 0 && $(e2e_region "$E2E_SHOT" 0 0 639 399) == "$(e2e_region "$1" 0 0 639 399)" ]]
-}
-expect_screen() {
-  e2e_wait_for 10 "$2: the window to show the screen as it was" same_screen "$1" "$2"
-}
-
 # look NAME: the window's picture as $E2E_SHOT, in the emulated screen's pixels. A window smaller
 # than the screen both ways shows its top left corner at scale 1, so its picture is that corner as
 # it is; e2e_shot would stretch it to the whole screen.
@@ -254,19 +241,19 @@ case $E2E_CASE in
       e2e_fail "the window was moved to 100,80 and came to $E2E_WX,$E2E_WY"
     wx=$E2E_WX
     wy=$E2E_WY
-    expect_screen "$start" "moved and resized"
+    e2e_expect_screen "$start" "moved and resized"
 
     e2e_key F11
     expect_placed 0 0 2000 1300 "F11"
     ((E2E_SCALE == 3 && E2E_OX == 40 && E2E_OY == 50)) ||
       e2e_fail "the harness lays fullscreen out at scale $E2E_SCALE +$E2E_OX+$E2E_OY"
-    expect_screen "$start" "fullscreen"
+    e2e_expect_screen "$start" "fullscreen"
     expect_pointer_shown 500 300 "fullscreen"
     click_slides 4 3 "fullscreen"
     e2e_key F11
     expect_placed "$wx" "$wy" 900 600 "F11 again"
     click_slides 4 4 "back from fullscreen"
-    expect_screen "$start" "back from fullscreen"
+    e2e_expect_screen "$start" "back from fullscreen"
 
     # The host's keys during a shuffle: each toggles, and the shuffle runs on through them all.
     xdotool windowsize "$E2E_WIN" 1280 800
@@ -291,7 +278,7 @@ case $E2E_CASE in
     stopped=$E2E_SHOT
     e2e_key F11
     expect_placed "$wx" "$wy" 1280 800 "F11 after the shuffle"
-    expect_screen "$stopped" "the shuffle stopped, back in the window"
+    e2e_expect_screen "$stopped" "the shuffle stopped, back in the window"
 
     # Enter without Alt is the program's, and stops a shuffle.
     start_shuffle "for Enter"
@@ -304,10 +291,10 @@ case $E2E_CASE in
     # nothing to be seen, and the game plays on in it.
     xdotool windowmove "$E2E_WIN" 100 80 windowsize "$E2E_WIN" 900 600
     expect_placed 100 80 900 600 "moved and resized"
-    expect_screen "$start" "moved and resized"
+    e2e_expect_screen "$start" "moved and resized"
     e2e_key F11
     e2e_expect_board_kept "F11 without a window manager"
-    same_screen "$start" "F11 without a window manager" || e2e_fail "after F11: $E2E_WHY"
+    e2e_same_screen "$start" "F11 without a window manager" || e2e_fail "after F11: $E2E_WHY"
     e2e_placed_as 100 80 900 600 || e2e_fail "after F11: $E2E_WHY"
     expect_pointer_shown 500 300 "F11 without a window manager"
     click_slides 4 3 "F11 without a window manager"
@@ -362,21 +349,21 @@ case $E2E_CASE in
     expect_pointer_shown 0 0 "1x1"
 
     e2e_resize 360 250 1280 800
-    expect_screen "$start" "back to 1280x800"
+    e2e_expect_screen "$start" "back to 1280x800"
     click_slides 4 3 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
   resize-huge)
     e2e_resize 0 0 4000 3000
     ((E2E_SCALE == 6)) || e2e_fail "the harness lays a 4000x3000 window out at scale $E2E_SCALE"
-    expect_screen "$start" 4000x3000
+    e2e_expect_screen "$start" 4000x3000
     expect_pointer_shown 500 300 4000x3000
     click_slides 4 3 4000x3000
     e2e_shot before-shrinking
     huge=$E2E_SHOT
 
     e2e_resize 360 250 1280 800
-    expect_screen "$huge" "back to 1280x800"
+    e2e_expect_screen "$huge" "back to 1280x800"
     click_slides 4 4 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
@@ -391,7 +378,7 @@ case $E2E_CASE in
     e2e_placed_as 0 0 8192 8192 || e2e_fail "the window did not stay at 8192x8192: $E2E_WHY"
 
     e2e_resize 360 250 1280 800
-    expect_screen "$start" "back to 1280x800"
+    e2e_expect_screen "$start" "back to 1280x800"
     click_slides 4 3 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
@@ -399,7 +386,7 @@ case $E2E_CASE in
     how=${E2E_CASE#minimise-}
     out_of_sight "$how"
     show_window "$how"
-    expect_screen "$start" "restored ($how)"
+    e2e_expect_screen "$start" "restored ($how)"
     click_slides 4 3 "restored ($how)"
     expect_pointer_shown 500 300 "restored ($how)"
 
@@ -474,7 +461,7 @@ case $E2E_CASE in
       e2e_move "$x" "$y"
       e2e_release
       e2e_expect_board_kept "the button let go over ($x,$y) after the focus went"
-      expect_screen "$start" "the button let go over ($x,$y) after the focus went"
+      e2e_expect_screen "$start" "the button let go over ($x,$y) after the focus went"
       give_focus_back
     done
     click_slides 4 3 "the first click after the focus came back"
@@ -492,7 +479,7 @@ case $E2E_CASE in
     e2e_release
     give_focus_back
     e2e_menu_closed menu-after-the-release || e2e_fail "after the release: $E2E_WHY"
-    expect_screen "$start" "the menu closed when the focus went"
+    e2e_expect_screen "$start" "the menu closed when the focus went"
     e2e_expect_board_kept "the menu closed when the focus went"
     expect_pointer_shown 500 300 "after the focus came back"
     ;;
@@ -509,7 +496,7 @@ case $E2E_CASE in
     pointer_to_thief
     e2e_release
     give_focus_back
-    expect_screen "$start" "the menu closed when the focus went from its item"
+    e2e_expect_screen "$start" "the menu closed when the focus went from its item"
     e2e_expect_board_kept "the menu closed when the focus went from its item"
     e2e_expect_running "after the focus came back"
     ;;

@@ -5,19 +5,6 @@
 source "$(dirname "$0")/../e2e/harness.sh"
 PICTURE=${5:?the picture tool}
 
-# same_screen REF NAME: the window shows the screen of the picture REF pixel for pixel, at its
-# scale, between black bars.
-same_screen() {
-  e2e_shot "$2" || return 1
-  local lit
-  lit=$(e2e_bars_lit)
-  E2E_WHY="$E2E_SHOT against $1, $lit pixels of the bars lit"
-  [[ $lit == 0 && $(e2e_region "$E2E_SHOT" 0 0 639 399) == "$(e2e_region "$1" 0 0 639 399)" ]]
-}
-expect_screen() {
-  e2e_wait_for 10 "$2: the window to show the screen as it was" same_screen "$1" "$2"
-}
-
 placed_as() {
   e2e_geometry
   E2E_WHY="window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH"
@@ -32,7 +19,7 @@ case $E2E_CASE in
     "$E2E_CONVERT" "$E2E_ART/memory-start-x2.png" -sample '640x400!' "$E2E_ART/memory-start.png"
     e2e_start
     [[ "${E2E_WW}x$E2E_WH" == 1280x800 ]] || e2e_fail "the window opened ${E2E_WW}x$E2E_WH, not 1280x800"
-    expect_screen "$E2E_ART/memory-start.png" "the start screen"
+    e2e_expect_screen "$E2E_ART/memory-start.png" "the start screen"
     e2e_note "the start screen is the memory host's, pixel for pixel, at scale 2"
     ;;
   fullscreen)
@@ -44,10 +31,10 @@ case $E2E_CASE in
     e2e_key F11
     e2e_wait_for 10 "F11: the window to fill the screen" placed_as 0 0 2000 1300
     ((E2E_SCALE == 3)) || e2e_fail "fullscreen shows the screen at scale $E2E_SCALE, not 3"
-    expect_screen "$start" "fullscreen"
+    e2e_expect_screen "$start" "fullscreen"
     e2e_key F11
     e2e_wait_for 10 "F11 again: the window back where it was" placed_as "$wx" "$wy" 1280 800
-    expect_screen "$start" "back from fullscreen"
+    e2e_expect_screen "$start" "back from fullscreen"
     e2e_key Escape
     e2e_expect_exit 10
     e2e_note "F11 fills the screen and gives the window back"
