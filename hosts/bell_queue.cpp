@@ -19,7 +19,7 @@ void BellQueue::Ask() {
   asked_ = std::min(asked_ + 1, kMaxBellsQueued);
 }
 
-BellRun BellQueue::Take(Clock::time_point now) {
+BellRun BellQueue::TakeAsked(Clock::time_point now) {
   const int asked = std::exchange(asked_, 0);
   // A beep still in its gap counts: the next one may not start before the gap has passed.
   const Clock::duration left = std::max(playedAt_ - now, Clock::duration::zero());

@@ -24,9 +24,12 @@ class BellQueue {
   // Called by the host once a pass, after the frame that goes with the beeps: those asked for
   // since the last call that fit under the limit at `now`. The others are dropped, not kept: a
   // beep that sounds once the program has moved on tells the player nothing.
-  BellRun Take(Clock::time_point now);
+  // Inline for the pass that asked for none, as nearly every pass of a busy program is.
+  BellRun Take(Clock::time_point now) { return asked_ == 0 ? BellRun{} : TakeAsked(now); }
 
  private:
+  BellRun TakeAsked(Clock::time_point now);
+
   int asked_ = 0;
   // When the last beep taken has played, gap and all.
   Clock::time_point playedAt_;
