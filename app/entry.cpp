@@ -16,7 +16,7 @@ struct Binding {
 
 }  // namespace
 
-int RunEntry(machine::Machine& machine, std::ostream& err) {
+int RunEntry(machine::Machine& machine, FatalReport report, void* context) {
   Binding binding(machine);
   try {
     try {
@@ -28,10 +28,7 @@ int RunEntry(machine::Machine& machine, std::ostream& err) {
     return exit.status;
   } catch (const FatalError& error) {
     // A failure is not a success: the report is the machine's, the status says it failed.
-    err << '\n'
-        << machine::SjisToUtf8(error.message) << '\n'
-        << error.location << '\n'
-        << std::flush;
+    report('\n' + machine::SjisToUtf8(error.message) + '\n' + error.location + '\n', context);
     return 1;
   }
 }

@@ -1,5 +1,5 @@
 // slide on a web page: the program on the page's host, run again whenever the player asks.
-#include <iostream>
+#include <cstdio>
 
 #include "app/entry.h"
 #include "web/web_host.h"
@@ -8,7 +8,13 @@ int main() {
   for (;;) {
     host::web::WebHost host;
     machine::Machine machine(host);
-    RunEntry(machine, std::cerr);
+    // Standard error is the browser's console.
+    RunEntry(
+        machine,
+        [](const std::string& report, void*) {
+          static_cast<void>(std::fputs(report.c_str(), stderr));
+        },
+        nullptr);
     host.OfferReplay(machine);
   }
 }
