@@ -25,11 +25,19 @@ void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette
   auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(into.pixels + y * into.pitch); };
   for (int sy = rect.y0, y = 0; y < bottom; ++sy) {
     uint32_t* row = rowAt(y);
-    const uint8_t* in = frame + sy * machine::kScreenWidth;
-    for (int sx = rect.x0, x = 0; x < right; ++sx) {
-      const int end = std::min(x + scale, right);
-      std::fill(row + x, row + end, palette[in[sx]]);
-      x = end;
+    const uint8_t* in = frame + sy * machine::kScreenWidth + rect.x0;
+    if (scale == 1) {
+      // One for one, as the page draws, without the inner loop's cost at every pixel: the first
+      // frame is a whole screen of them, converted before the page's code is optimised.
+      for (int x = 0; x < right; ++x) {
+        row[x] = palette[in[x]];
+      }
+    } else {
+      for (int x = 0; x < right; ++in) {
+        const int end = std::min(x + scale, right);
+        std::fill(row + x, row + end, palette[*in]);
+        x = end;
+      }
     }
     const int rowEnd = std::min(y + scale, bottom);
     for (int copy = y + 1; copy < rowEnd; ++copy) {

@@ -1,6 +1,7 @@
 // Graphics memory and its drawing primitives, clipped silently at the screen's edges.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,29 @@ namespace {
 
 bool OnScreen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+// The first pixel from `from` up to `to` that is not `colour`, or `to`. Whole rows go by eight
+// pixels a step: the page's first frame fills the whole screen, before its code has been
+// optimised.
+const uint8_t* FirstNot(const uint8_t* from, const uint8_t* to, uint8_t colour) {
+  const uint64_t eight = 0x0101010101010101U * colour;
+  for (uint64_t word = 0; to - from >= 8; from += 8) {
+    std::memcpy(&word, from, sizeof word);
+    if (word != eight) {
+      break;
+    }
+  }
+  while (from != to && *from == colour) {
+    ++from;
+  }
+  return from;
+}
+
+// The first pixel from `from` up to `to` that is `colour`, or `to`.
+const uint8_t* First(const uint8_t* from, const uint8_t* to, uint8_t colour) {
+  const void* found = std::memchr(from, colour, static_cast<size_t>(to - from));
+  return found != nullptr ? static_cast<const uint8_t*>(found) : to;
 }
 
 }  // namespace
@@ -30,8 +54,13 @@ void Graphics::Span(int x1, int x2, int y, uint8_t colour) {
   }
   x1 = std::max(x1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
-  for (int x = x1; x <= x2; ++x) {
-    Put(x, y, colour);
+  if (x1 > x2) {
+    return;
+  }
+  uint8_t* const row = pixels_.data() + y * kScreenWidth;
+  if (FirstNot(row + x1, row + x2 + 1, colour) != row + x2 + 1) {
+    std::fill(row + x1, row + x2 + 1, colour);
+    ++version_;
   }
 }
 
@@ -114,22 +143,19 @@ void Graphics::FloodFill(int x, int y, uint8_t colour) {
     while (left > 0 && At(left - 1, sy) != colour) {
       --left;
     }
-    int right = sx;
-    while (right < kScreenWidth - 1 && At(right + 1, sy) != colour) {
-      ++right;
-    }
+    const uint8_t* const row = pixels_.data() + sy * kScreenWidth;
+    const int right = static_cast<int>(First(row + sx, row + kScreenWidth, colour) - row) - 1;
     Span(left, right, sy, colour);
+    // A seed at the start of each run of the rows above and below that is not yet filled.
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenHeight) {
         continue;
       }
-      bool inRun = false;
-      for (int nx = left; nx <= right; ++nx) {
-        const bool open = At(nx, ny) != colour;
-        if (open && !inRun) {
-          seeds.emplace_back(nx, ny);
-        }
-        inRun = open;
+      const uint8_t* const next = pixels_.data() + ny * kScreenWidth;
+      const uint8_t* const end = next + right + 1;
+      for (const uint8_t* open = FirstNot(next + left, end, colour); open != end;
+           open = FirstNot(First(open, end, colour), end, colour)) {
+        seeds.emplace_back(static_cast<int>(open - next), ny);
       }
     }
   }

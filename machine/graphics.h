@@ -12,8 +12,6 @@ namespace machine {
 // dropped without error.
 class Graphics {
  public:
-  Graphics() { pixels_.fill(0); }
-
   uint8_t At(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
   const uint8_t* Data() const { return pixels_.data(); }
 
@@ -25,7 +23,8 @@ class Graphics {
   // Fills the region around (x, y) bounded by pixels of `colour` (the screen edge bounds it too).
   void FloodFill(int x, int y, uint8_t colour);
 
-  // Counts every write that changed a pixel, so the host can tell a changed frame from an old one.
+  // Grows with every drawing that changed a pixel, so the host can tell a changed frame from an old
+  // one.
   uint64_t Version() const { return version_; }
 
  private:
