@@ -61,18 +61,18 @@ void Video::PresentNow(machine::Machine& machine, Clock::time_point now) {
   }
   pacing_.Tried(now);
   pacing_.Presented(machine.FrameVersion());
-  machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
+  machine::ComposeFrame(machine.graphics, machine.text, composed_.get());
   const ScreenRect changed =
-      canvasDrawn_ ? Difference(shown_.data(), composed_.data()) : ScreenRect{};
+      canvasDrawn_ ? Difference(shown_.get(), composed_.get()) : ScreenRect{};
   if (changed.Empty()) {
     return;
   }
   static const PixelPalette kRgba = RgbaPalette();
   const ptrdiff_t pitch = ptrdiff_t{machine::kScreenWidth} * 4;
-  ToPixels(composed_.data(), changed, kRgba, 1,
-           {rgba_.data() + changed.y0 * pitch + ptrdiff_t{changed.x0} * 4, pitch,
+  ToPixels(composed_.get(), changed, kRgba, 1,
+           {rgba_.get() + changed.y0 * pitch + ptrdiff_t{changed.x0} * 4, pitch,
             changed.x1 - changed.x0, changed.y1 - changed.y0});
-  slide_page_draw(rgba_.data(), changed.x0, changed.y0, changed.x1 - changed.x0,
+  slide_page_draw(rgba_.get(), changed.x0, changed.y0, changed.x1 - changed.x0,
                   changed.y1 - changed.y0);
   shown_.swap(composed_);
   canvasDrawn_ = true;

@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "hosts/layout.h"
 #include "hosts/pacing.h"
@@ -41,12 +41,11 @@ class Video {
   int pointerScale_ = 0;
 
   // The frame the canvas shows, and the next one, as palette indices; the next one's pixels too.
-  std::vector<uint8_t> shown_ =
-      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
-  std::vector<uint8_t> composed_ =
-      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
-  std::vector<uint8_t> rgba_ =
-      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight * 4);
+  // Each is written before it is read, so none is cleared when made: clearing them all took
+  // milliseconds before the first frame.
+  std::unique_ptr<uint8_t[]> shown_{new uint8_t[machine::kScreenWidth * machine::kScreenHeight]};
+  std::unique_ptr<uint8_t[]> composed_{new uint8_t[machine::kScreenWidth * machine::kScreenHeight]};
+  std::unique_ptr<uint8_t[]> rgba_{new uint8_t[machine::kScreenWidth * machine::kScreenHeight * 4]};
   bool canvasDrawn_ = false;
   // A page cannot learn its display's refresh rate without running script at every frame, and
   // presenting at most 60 times a second keeps well within any display's frames.
