@@ -2,13 +2,16 @@
 //
 // Usage: node bench/web.mjs [--runs N] [--loads N] [--seconds S] [--clicks N]
 // Each run starts browsers of its own against the built site (build/web/site) and the floors' pages
-// on local servers, game and floors in turn, in an order that alternates from run to run.
-// First frame: the time from the navigation's start to the canvas's first draw, over --loads
-// fresh pages, beside bench/web-wasm, a page that fetches the least module there is and draws one
-// frame out of its memory. Size: every file of the site gzipped at level 9. Script time: Chrome's
-// own count (ScriptDuration) over --seconds, on an idle page and with the clock running; the
-// renderer's CPU time over the same seconds (SystemInfo.getProcessInfo), beside that of
-// bench/web-tick, a page that does nothing but wake 100 times a second, as a running clock must.
+// on local servers: first the first frames, then the game and the tick page in turn, in an order
+// that alternates from run to run.
+// First frame: the time from the navigation's start to the first draw onto a canvas of the page,
+// over --loads fresh pages, each beside a fresh page of bench/web-wasm (a page that fetches the least
+// module there is and draws one frame out of its memory) loaded just before or after it in the same
+// browser; the comparison is the median of the pairs' own. Size: every file of the site gzipped at
+// level 9. Script time: Chrome's own count (ScriptDuration) over --seconds, on an idle page and with
+// the clock running; the renderer's CPU time over the same seconds (SystemInfo.getProcessInfo),
+// beside that of bench/web-tick, a page that does nothing but wake 100 times a second, as a running
+// clock must.
 // Hidden: the renderer's CPU time over --seconds while the fastest shuffle runs in a tab behind
 // another, in a browser driven over its bare DevTools protocol (Playwright keeps its pages
 // visible). Click: from a press's arrival in the page (its event time) to the draw that shows the
@@ -38,26 +41,32 @@ const loads = Number(values.loads);
 const seconds = Number(values.seconds);
 const clicks = Number(values.clicks);
 
-// Stamps, in the page, the first draw and every draw that follows a press.
+// Stamps, in the page, the first draw onto a canvas of the page and every such draw that follows a
+// press. A canvas off the page holds what is yet to be shown there, such as the pointer's image.
 function stampDraws() {
   window.slideBench = { firstDraw: -1, pressAt: -1, latencies: [] };
   addEventListener('pointerdown', (event) => {
     window.slideBench.pressAt = event.timeStamp;
   }, true);
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    const result = put.apply(this, args);
-    const bench = window.slideBench;
-    const now = performance.now();
-    if (bench.firstDraw < 0) {
-      bench.firstDraw = now;
-    }
-    if (bench.pressAt >= 0) {
-      bench.latencies.push(now - bench.pressAt);
-      bench.pressAt = -1;
-    }
-    return result;
-  };
+  for (const name of ['putImageData', 'drawImage']) {
+    const draw = CanvasRenderingContext2D.prototype[name];
+    CanvasRenderingContext2D.prototype[name] = function (...args) {
+      const result = draw.apply(this, args);
+      const bench = window.slideBench;
+      if (!this.canvas.isConnected) {
+        return result;
+      }
+      const now = performance.now();
+      if (bench.firstDraw < 0) {
+        bench.firstDraw = now;
+      }
+      if (bench.pressAt >= 0) {
+        bench.latencies.push(now - bench.pressAt);
+        bench.pressAt = -1;
+      }
+      return result;
+    };
+  }
 }
 
 function median(values) {
@@ -109,21 +118,32 @@ async function quietFigures(browser, page) {
   return { scriptMs: (script * 1000) / seconds, cpuPercent: (cpu * 100) / seconds };
 }
 
-// The first frame: the median over `loads` fresh pages.
 async function firstFrameMs(browser, url) {
-  const firstFrames = [];
-  for (let i = 0; i < loads; ++i) {
-    const { context, page } = await newPage(browser, url);
-    firstFrames.push(await page.evaluate(() => window.slideBench.firstDraw));
-    await context.close();
-  }
-  return median(firstFrames);
+  const { context, page } = await newPage(browser, url);
+  const firstDraw = await page.evaluate(() => window.slideBench.firstDraw);
+  await context.close();
+  return firstDraw;
 }
 
-async function wasmFloorRun(url) {
+// The first frame over `loads` fresh pages of the game, each paired with a fresh page of the floor
+// loaded beside it, the game first in every other pair: a machine that grows busier or quieter
+// meanwhile weighs on both pages of a pair alike. The medians, and the median of the pairs' ratios.
+async function firstFrameRun(url, floorUrl) {
   const browser = await launchBrowser();
   try {
-    return await firstFrameMs(browser, url);
+    const game = [];
+    const floor = [];
+    for (let i = 0; i < loads; ++i) {
+      if (i % 2) {
+        floor.push(await firstFrameMs(browser, floorUrl));
+        game.push(await firstFrameMs(browser, url));
+      } else {
+        game.push(await firstFrameMs(browser, url));
+        floor.push(await firstFrameMs(browser, floorUrl));
+      }
+    }
+    return { game: median(game), floor: median(floor),
+             ratio: median(game.map((ms, i) => ms / floor[i])) };
   } finally {
     await browser.close();
   }
@@ -160,8 +180,6 @@ async function tickFloorRun(url) {
 async function oneRun(url) {
   const browser = await launchBrowser();
   try {
-    const frame = await firstFrameMs(browser, url);
-
     const { page } = await newPage(browser, url);
     const player = new Player(null, page, expectedLayout(1280, 800, 1));
     await page.waitForTimeout(1000);
@@ -191,7 +209,6 @@ async function oneRun(url) {
     await page.waitForTimeout(kClockLearningMs);
     const clock = await quietFigures(browser, page);
     return {
-      firstFrame: frame,
       idle,
       clock,
       clickMedian: median(latencies),
@@ -209,22 +226,19 @@ const wasm = await serve(join(here, 'web-wasm'));
 const results = [];
 try {
   for (let run = 1; run <= runs; ++run) {
-    const floors = async (r) => {
-      r.tick = await tickFloorRun(tick.url);
-      r.wasmFirstFrame = await wasmFloorRun(wasm.url);
-    };
-    const r = {};
+    const r = { frame: await firstFrameRun(url, wasm.url) };
     if (run % 2) {
       Object.assign(r, await oneRun(url));
-      await floors(r);
+      r.tick = await tickFloorRun(tick.url);
     } else {
-      await floors(r);
+      r.tick = await tickFloorRun(tick.url);
       Object.assign(r, await oneRun(url));
     }
     r.shuffle = await hiddenRun(url);
     results.push(r);
-    console.log(`run ${run}/${runs}: first frame ${r.firstFrame.toFixed(1)} ms (bare wasm page ` +
-                `${r.wasmFirstFrame.toFixed(1)}), idle script ${r.idle.scriptMs.toFixed(2)} ms/s, clock ` +
+    console.log(`run ${run}/${runs}: first frame ${r.frame.game.toFixed(1)} ms (bare wasm page ` +
+                `${r.frame.floor.toFixed(1)}, × ${r.frame.ratio.toFixed(2)}), idle script ` +
+                `${r.idle.scriptMs.toFixed(2)} ms/s, clock ` +
                 `${r.clock.scriptMs.toFixed(2)} ms/s ${r.clock.cpuPercent.toFixed(2)} % (tick page ` +
                 `${r.tick.scriptMs.toFixed(2)} ms/s ${r.tick.cpuPercent.toFixed(2)} %), shuffle ` +
                 `${r.shuffle.shown.toFixed(1)} % shown, ${r.shuffle.hidden.toFixed(2)} % hidden, click ` +
@@ -238,8 +252,9 @@ try {
 
 const size = siteSize();
 const pick = (f) => median(results.map(f));
-const firstFrame = pick((r) => r.firstFrame);
-const wasmFirstFrame = pick((r) => r.wasmFirstFrame);
+const firstFrame = pick((r) => r.frame.game);
+const wasmFirstFrame = pick((r) => r.frame.floor);
+const firstFrameRatio = pick((r) => r.frame.ratio);
 const clockCpu = pick((r) => r.clock.cpuPercent);
 const tickCpu = pick((r) => r.tick.cpuPercent);
 const hidden = pick((r) => r.shuffle.hidden);
@@ -250,8 +265,7 @@ const rows = [
   ['site, gzipped (KB)', fixed(size.gzipped / 1024, 1), '', '', '≤ 350', size.gzipped <= 350 * 1024],
   ['site, as served (KB)', fixed(size.raw / 1024, 1), '', '', '', true],
   ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(wasmFirstFrame, 1),
-   ratio(firstFrame, wasmFirstFrame), '≤ 150, ≤ × 1.5',
-   firstFrame <= 150 && firstFrame <= 1.5 * wasmFirstFrame],
+   `× ${firstFrameRatio.toFixed(2)}`, '≤ 150, ≤ × 1.5', firstFrame <= 150 && firstFrameRatio <= 1.5],
   [`script time, idle (ms over ${seconds} s)`, fixed(pick((r) => r.idle.scriptMs) * seconds, 2), '', '', '0',
    pick((r) => r.idle.scriptMs) === 0],
   ['renderer CPU, idle (% of a core)', fixed(pick((r) => r.idle.cpuPercent), 2), '', '', '', true],
