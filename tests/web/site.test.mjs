@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { serve } from '../../scripts/serve.mjs';
 import { cellAim, colourAt, expectedLayout, findChromium, kChromiumFlags, kSite, launchBrowser, Player,
@@ -111,11 +112,13 @@ test('the server answers a malformed address with 400 and goes on, and serves as
   }
   const programName = readdirSync(copy.site).find((n) => n.endsWith('.wasm'));
   const raw = readFileSync(join(copy.site, programName));
-  for (const encoding of ['br', 'gzip']) {
+  for (const [encoding, decode] of [['br', brotliDecompressSync], ['gzip', gunzipSync]]) {
     const program = await get(url, `/games/slide/${programName}`, { 'Accept-Encoding': encoding });
     assert.equal(program.headers['content-encoding'], encoding);
     assert.equal(program.headers['content-type'], 'application/wasm');
-    assert.ok(program.body.length < raw.length / 2, `${encoding}: ${program.body.length} bytes`);
+    // Most of the program is the font's glyphs, which shrink less than code.
+    assert.ok(program.body.length < raw.length * 0.75, `${encoding}: ${program.body.length} bytes`);
+    assert.ok(decode(program.body).equals(raw), `${encoding}: the program as sent decodes to the file`);
     // Named by its content: cacheable for good.
     assert.match(program.headers['cache-control'], /immutable/);
   }
