@@ -8,7 +8,7 @@ int main() {
   for (;;) {
     host::web::WebHost host;
     machine::Machine machine(host);
-    // Standard error is the browser's console.
+    // Standard error is the browser's console; should writing there fail, there is nowhere else.
     RunEntry(
         machine,
         [](const std::string& report, void*) {
