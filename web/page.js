@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
     touched: false,   // the last press was a finger's
     pointerImage: '', // the arrow as a PNG, drawn for one device pixel a pixel of it
     pointerShown: false,
+    painted: false,   // the first frame has reached the screen
+    painting: false,  // the first frame has been drawn, and is on its way there
+    afterPaint: [],   // what waits for it
     activated: false, // the user has clicked or typed on the page: it may sound from now on
     audio: null,
     audioFree: 0,     // when, on the audio clock, the last beep asked for has ended
@@ -114,11 +117,32 @@ mergeInto(LibraryManager.library, {
       query.addEventListener('change', changed);
     },
 
+    // Runs `work` once the first frame has reached the screen: what can wait, waits for it.
+    whenPainted: function(work) {
+      if (SlidePage.painted) {
+        work();
+      } else {
+        SlidePage.afterPaint.push(work);
+      }
+    },
+
     // Copies columns x to x + width - 1 and rows y to y + height - 1 of the screen onto the page.
     show: function(x, y, width, height) {
       var place = SlidePage.place;
       var context = SlidePage.context;
       SlidePage.blank = false;
+      if (!SlidePage.painting) {
+        // The frame is painted after the next animation frame's callbacks have run.
+        SlidePage.painting = true;
+        requestAnimationFrame(function() {
+          setTimeout(function() {
+            SlidePage.painted = true;
+            SlidePage.afterPaint.splice(0).forEach(function(work) {
+              work();
+            });
+          });
+        });
+      }
       if (!place.fitted) {
         context.drawImage(SlidePage.screen, x, y, width, height, place.x + x * place.scale,
                           place.y + y * place.scale, width * place.scale, height * place.scale);
@@ -337,14 +361,17 @@ mergeInto(LibraryManager.library, {
 
   slide_page_pointer_image__deps: ['$SlidePage'],
   slide_page_pointer_image: function(rgba, size) {
-    var image = document.createElement('canvas');
-    image.width = size;
-    image.height = size;
     var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + size * size * 4).buffer),
                                size, size);
-    image.getContext('2d').putImageData(pixels, 0, 0);
-    SlidePage.pointerImage = image.toDataURL('image/png');
-    SlidePage.applyPointer();
+    // Encoding the arrow takes a millisecond or two, which the first frame need not wait for.
+    SlidePage.whenPainted(function() {
+      var image = document.createElement('canvas');
+      image.width = size;
+      image.height = size;
+      image.getContext('2d').putImageData(pixels, 0, 0);
+      SlidePage.pointerImage = image.toDataURL('image/png');
+      SlidePage.applyPointer();
+    });
   },
 
   slide_page_show_pointer__deps: ['$SlidePage'],

@@ -30,8 +30,11 @@ test('the start screen is the memory host\'s picture, pixel for pixel', async (t
 
 test('the pointer is the driver\'s arrow at the current scale, and none while hidden', async (t) => {
   await journey(t, {}, async (player) => {
-    const cursor = await player.page.evaluate(
+    const cursorNow = () => player.page.evaluate(
       () => getComputedStyle(document.getElementById('screen-area')).cursor);
+    // The arrow's image is made once the first frame is on the screen.
+    await player.waitFor('the arrow as the pointer', async () => (await cursorNow()) !== 'none', 5);
+    const cursor = await cursorNow();
     assert.match(cursor, /url\("data:image\/png;base64,/);
     // The image the page made is the arrow, 16 x 16 screen pixels at scale 2.
     const size = await player.page.evaluate(async (css) => {
@@ -44,8 +47,6 @@ test('the pointer is the driver\'s arrow at the current scale, and none while hi
     assert.deepEqual(size, [32, 32]);
 
     // The program hides its pointer while it is over the emblem with the File menu open.
-    const cursorNow = () => player.page.evaluate(
-      () => getComputedStyle(document.getElementById('screen-area')).cursor);
     await player.press(kEmblem.x, kEmblem.y);
     await player.waitFor('the pointer to hide', async () => (await cursorNow()) === 'none', 5);
     await player.move(150, 150);
