@@ -153,7 +153,7 @@ int64_t ArrivalNs(Time serverMs, int64_t readNs) {
   return (readMs - behind) * kNsPerMs;
 }
 
-double Click(Display* display, Watch& watch, const Target& target) {
+double Click(Display* display, Watch& watch, const Target& target, int number) {
   XTestFakeMotionEvent(display, -1, target.x, target.y, CurrentTime);
   XFlush(display);
   while (watch.Next(NowNs() + kQuietNs)) {
@@ -168,7 +168,10 @@ double Click(Display* display, Watch& watch, const Target& target) {
   XRectangle area{};
   while (arrivalNs < 0 || shownNs < 0) {
     if (!watch.Next(giveUp)) {
-      Fail("a click changed nothing where it was watched");
+      std::fprintf(
+          stderr, "bench_wayland_clicks: click %d: %s\n", number,
+          arrivalNs < 0 ? "no press reached the server" : "nothing changed where it was watched");
+      std::exit(1);
     }
     if (watch.Pressed(serverMs)) {
       arrivalNs = ArrivalNs(serverMs, watch.SeenNs());
@@ -222,7 +225,8 @@ int main(int argc, char** argv) {
   }
   Watch watch(display, window);
   for (int i = 0; i < clicks; ++i) {
-    std::printf("%.3f\n", Click(display, watch, targets[static_cast<size_t>(i) % targets.size()]));
+    std::printf("%.3f\n",
+                Click(display, watch, targets[static_cast<size_t>(i) % targets.size()], i + 1));
     std::fflush(stdout);
   }
   XCloseDisplay(display);
