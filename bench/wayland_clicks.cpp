@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -122,6 +121,7 @@ class Watch {
 
   int64_t SeenNs() const { return seenNs_; }
 
+  // What weston's window shows in `r`.
   std::vector<char> Picture(const XRectangle& r) const {
     XImage* image = XGetImage(display_, window_, r.x, r.y, r.width, r.height, AllPlanes, ZPixmap);
     if (image == nullptr) {
@@ -153,14 +153,19 @@ int64_t ArrivalNs(Time serverMs, int64_t readNs) {
   return (readMs - behind) * kNsPerMs;
 }
 
-double Click(Display* display, Watch& watch, const Target& target, int number) {
-  XTestFakeMotionEvent(display, -1, target.x, target.y, CurrentTime);
+void Send(Display* display, Status sent) {
+  if (sent == 0) {
+    Fail("XTEST took no input");
+  }
   XFlush(display);
+}
+
+double Click(Display* display, Watch& watch, const Target& target, int number) {
+  Send(display, XTestFakeMotionEvent(display, -1, target.x, target.y, CurrentTime));
   while (watch.Next(NowNs() + kQuietNs)) {
   }
   const std::vector<char> before = watch.Picture(target.watched);
-  XTestFakeButtonEvent(display, Button1, True, CurrentTime);
-  XFlush(display);
+  Send(display, XTestFakeButtonEvent(display, Button1, True, CurrentTime));
   const int64_t giveUp = NowNs() + kGiveUpNs;
   int64_t arrivalNs = -1;
   int64_t shownNs = -1;
@@ -180,8 +185,7 @@ double Click(Display* display, Watch& watch, const Target& target, int number) {
       shownNs = watch.SeenNs();
     }
   }
-  XTestFakeButtonEvent(display, Button1, False, CurrentTime);
-  XFlush(display);
+  Send(display, XTestFakeButtonEvent(display, Button1, False, CurrentTime));
   return static_cast<double>(shownNs - arrivalNs) / kNsPerMs;
 }
 
