@@ -72,7 +72,7 @@ class Display:
     def __init__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -106,7 +106,7 @@ class Compositor:
     window. Its scene graph, read through its debug interface, tells where a window is. No screen
     saver and no animations."""
 
-    WIDTH, HEIGHT = 1500, 950
+    WIDTH, HEIGHT = 1500, 1150
 
     def __init__(self, display, workdir):
         self.display = display
@@ -291,10 +291,18 @@ PEER_ENV = {"GDK_BACKEND": "wayland", "NO_AT_BRIDGE": "1", "SLIDE_BENCH_FIRST_SU
 # Its own start is a random board; this one has the gap at the bottom right, as the game's has, and
 # three tiles turned round in the top row so that sliding back never completes it.
 PEER_ARGS = ("4x4:2,3,1,4,5,6,7,8,9,10,11,12,13,14,15,0",)
-# Where its board's top left tile lies in the window at its start size, in GTK's default theme,
-# and the side of a tile.
-PEER_BOARD = (50, 110)
+# The side of its tiles at its start size. weston repaints the whole window under every press, at a
+# cost that grows with its area, so the peer is clicked a second time with tiles of this side: its
+# window, 1026 x 1127 with GTK's shadow, as weston draws it, has the area of the game's, 1328 x 872
+# with libdecor's title bar and shadow. It reads its tiles' side from FIFTEEN_TILESIZE.
 PEER_TILE = 48
+PEER_TILE_AT_GAMES_AREA = 195
+
+
+def peer_board(tile):
+    """Where the peer's top left tile lies in its window, in GTK's default theme: inside GTK's
+    shadow, below its title and menu bars, and a margin of half a tile."""
+    return 26 + tile // 2, 86 + tile // 2
 
 
 def startups(tools, display, workdir, launches, floor_env=None, peer=False):
@@ -426,12 +434,12 @@ def game_targets():
     return [(window_xy(*place), watched) for place in LATENCY_TARGETS]
 
 
-def peer_targets():
+def peer_targets(tile):
     """The same clicks on the peer's board: cells (4, 3) and (4, 4), one tile back and forth."""
-    left, top = PEER_BOARD[0] + 3 * PEER_TILE, PEER_BOARD[1] + 2 * PEER_TILE
-    watched = (left, top, PEER_TILE, 2 * PEER_TILE)
-    return [((left + PEER_TILE // 2, top + PEER_TILE // 2 + row * PEER_TILE), watched)
-            for row in (0, 1)]
+    board_x, board_y = peer_board(tile)
+    left, top = board_x + 3 * tile, board_y + 2 * tile
+    watched = (left, top, tile, 2 * tile)
+    return [((left + tile // 2, top + tile // 2 + row * tile), watched) for row in (0, 1)]
 
 
 def hovering(tools, program, args):
@@ -499,9 +507,20 @@ def run_peer(tools, display, workdir, args):
     try:
         figures = memory(program, args.settle)
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
-        figures["latency"], figures["worst"] = wayland_clicks(tools, program, peer_targets(),
-                                                              args.clicks)
+        figures["latency"], figures["worst"] = wayland_clicks(tools, program,
+                                                              peer_targets(PEER_TILE), args.clicks)
         return figures
+    finally:
+        program.kill()
+
+
+def run_peer_at_games_area(tools, display, workdir, args):
+    env = dict(PEER_ENV, FIFTEEN_TILESIZE=str(PEER_TILE_AT_GAMES_AREA))
+    program = Program(tools, display, PEER, PEER_TITLE, workdir, env=env, args=PEER_ARGS)
+    try:
+        median_ms, worst = wayland_clicks(tools, program, peer_targets(PEER_TILE_AT_GAMES_AREA),
+                                          args.clicks)
+        return {"latency": median_ms, "worst": worst}
     finally:
         program.kill()
 
@@ -616,7 +635,7 @@ def spread(runs, key, digits):
     return "%.*f–%.*f" % (digits, min(values), digits, max(values))
 
 
-def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args):
+def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args):
     def paired(key, how):
         return statistics.median(how(s[key], f[key]) for s, f in zip(slide, floor))
 
@@ -695,10 +714,15 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args):
         row("Wayland: idle CPU, peer in the floor's place (% of a core)",
             "%.3f" % median(wl_slide, "idle"), "%.3f" % median(wl_peer, "idle"),
             "%+.3f" % peer_paired("idle", lambda s, p: s - p), "", True)
-        extra = peer_paired("latency", lambda s, p: s - p)
+        # Shown for what it is: the peer's window at its own size has a tenth of the game's area.
         row("Wayland: click to visible, peer in the floor's place, median (ms)",
             "%.2f" % median(wl_slide, "latency"), "%.2f" % median(wl_peer, "latency"),
-            "%+.2f" % extra, "≤ peer + 2", extra <= 2)
+            "%+.2f" % peer_paired("latency", lambda s, p: s - p), "", True)
+        extra = statistics.median(s["latency"] - p["latency"] for s, p in zip(wl_slide,
+                                                                             wl_peer_area))
+        row("Wayland: click to visible, peer at the game's area, median (ms)",
+            "%.2f" % median(wl_slide, "latency"), "%.2f" % median(wl_peer_area, "latency"),
+            "%+.2f" % extra, "≤ peer at the same area + 2", extra <= 2)
     for key, label, limit in (("idle", "no game", 0.1), ("armed", "game armed", 0.1),
                               ("clock", "clock running", 1.0),
                               ("hover", "hovering, 1000 Hz motion", 2.0),
@@ -763,7 +787,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
     display = Display()
     compositor = None
-    slide, floor, shuffle, wl_slide, wl_floor, wl_peer = [], [], [], [], [], []
+    slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area = [], [], [], [], [], [], []
     peer = os.access(PEER, os.X_OK)
     if not peer:
         print("no %s (Debian package sgt-puzzles): no peer on Wayland" % PEER)
@@ -796,7 +820,7 @@ def main():
                 order = [(lambda *a: run_floor(*a, wayland=True), wl_floor),
                          (lambda *a: run_slide(*a, wayland=True), wl_slide)]
                 if peer:
-                    order.append((run_peer, wl_peer))
+                    order += [(run_peer, wl_peer), (run_peer_at_games_area, wl_peer_area)]
                 if run % 2 == 1:
                     order.reverse()
                 for measure, into in order:
@@ -811,9 +835,11 @@ def main():
                     wl_peer[-1]["startup"] = started["peer"]
                     p = wl_peer[-1]
                     print("run %d/%d, the peer on Wayland: start-up %.1f ms, peak %.1f MiB, "
-                          "idle %.3f %%, click %.2f worst %.2f ms"
+                          "idle %.3f %%, click %.2f worst %.2f ms, at the game's area %.2f worst "
+                          "%.2f ms"
                           % (run + 1, args.runs, p["startup"], p["peak"], p["idle"], p["latency"],
-                             p["worst"]), flush=True)
+                             p["worst"], wl_peer_area[-1]["latency"], wl_peer_area[-1]["worst"]),
+                          flush=True)
                 s, f = wl_slide[-1], wl_floor[-1]
                 print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f "
                       "%.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%, click %.2f/%.2f worst "
@@ -827,7 +853,7 @@ def main():
             compositor.close()
         display.close()
 
-    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args)
+    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args)
     print()
     print("Medians of %d runs (slide, floor) on %d cores, under Xvfb with input from xdotool:"
           % (args.runs, len(os.sched_getaffinity(0))))
