@@ -45,6 +45,8 @@ def cell(c, r):
 # The empty cell starts at (4, 4): clicking (4, 3) and (4, 4) in turn slides one tile back and
 # forth, so that every click slides.
 LATENCY_TARGETS = (cell(4, 3), cell(4, 4))
+# The two cells those clicks change, left, top, width and height on the emulated screen.
+LATENCY_CELLS = (320, 192, 16, 32)
 
 
 def now_ns():
@@ -70,7 +72,7 @@ class Display:
     def __init__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -104,7 +106,7 @@ class Compositor:
     window. Its scene graph, read through its debug interface, tells where a window is. No screen
     saver and no animations."""
 
-    WIDTH, HEIGHT = 1500, 950
+    WIDTH, HEIGHT = 1500, 1150
 
     def __init__(self, display, workdir):
         self.display = display
@@ -184,12 +186,13 @@ class Gestures:
 class Program(Gestures):
     """A program started through the launcher with the present shim preloaded."""
 
-    def __init__(self, tools, display, executable, title, workdir, capture=False, env=None):
+    def __init__(self, tools, display, executable, title, workdir, capture=False, env=None,
+                 args=()):
         self.display = display
         self.log = os.path.join(workdir, "log-%d" % now_ns())
         env = dict(display.env, SLIDE_BENCH_LOG=self.log, **(env or {}))
         self.process = subprocess.Popen(
-            [tools["launch"], tools["shim"], executable], env=env,
+            [tools["launch"], tools["shim"], executable, *args], env=env,
             stdout=subprocess.PIPE if capture else subprocess.DEVNULL, stderr=subprocess.PIPE,
             text=True)
         self.pid = self.process.pid
@@ -285,6 +288,21 @@ FLOOR_ON_WAYLAND = {"SDL_FRAMEBUFFER_ACCELERATION": "1"}
 PEER = "/usr/games/sgt-fifteen"
 PEER_TITLE = "Fifteen"
 PEER_ENV = {"GDK_BACKEND": "wayland", "NO_AT_BRIDGE": "1", "SLIDE_BENCH_FIRST_SURFACE": "1"}
+# Its own start is a random board; this one has the gap at the bottom right, as the game's has, and
+# three tiles turned round in the top row so that sliding back never completes it.
+PEER_ARGS = ("4x4:2,3,1,4,5,6,7,8,9,10,11,12,13,14,15,0",)
+# The side of its tiles at its start size. weston repaints the whole window under every press, at a
+# cost that grows with its area, so the peer is clicked a second time with tiles of this side: its
+# window, 1026 x 1127 with GTK's shadow, as weston draws it, has the area of the game's, 1328 x 872
+# with libdecor's title bar and shadow. It reads its tiles' side from FIFTEEN_TILESIZE.
+PEER_TILE = 48
+PEER_TILE_AT_GAMES_AREA = 195
+
+
+def peer_board(tile):
+    """Where the peer's top left tile lies in its window, in GTK's default theme: inside GTK's
+    shadow, below its title and menu bars, and a margin of half a tile."""
+    return 26 + tile // 2, 86 + tile // 2
 
 
 def startups(tools, display, workdir, launches, floor_env=None, peer=False):
@@ -298,7 +316,8 @@ def startups(tools, display, workdir, launches, floor_env=None, peer=False):
         programs.append(("peer", PEER, PEER_TITLE, PEER_ENV))
     for i in range(launches):
         for name, executable, title, env in programs if i % 2 == 0 else programs[::-1]:
-            program = Program(tools, display, executable, title, workdir, env=env)
+            program = Program(tools, display, executable, title, workdir, env=env,
+                              args=PEER_ARGS if name == "peer" else ())
             samples[name].append(startup(program))
             program.kill()
             # The server and the kernel take a moment to clear away a program that was killed;
@@ -392,6 +411,37 @@ def latency(program, clicks):
     return statistics.median(results), max(results)
 
 
+def wayland_clicks(tools, program, targets, clicks):
+    """From a press's arrival at the X server to the first picture weston shows that differs where
+    the click changes it, for each click: `targets` are where to press and what changes, in the
+    window's pixels."""
+    compositor = program.display
+    x, y = program.window
+    spots = ["%d,%d,%d,%d,%d,%d" % (x + px, y + py, x + left, y + top, width, height)
+             for (px, py), (left, top, width, height) in targets]
+    out = subprocess.run([tools["wayland_clicks"], compositor.x_window, str(clicks), *spots],
+                         env=compositor.env, capture_output=True, text=True, timeout=10 + 3 * clicks)
+    if out.returncode != 0:
+        fail("clicks on Wayland: " + out.stderr.strip())
+    results = [float(line) for line in out.stdout.split()]
+    return statistics.median(results), max(results)
+
+
+def game_targets():
+    """The latency clicks in the game's window, and the floor's, which has the same size."""
+    left, top, width, height = LATENCY_CELLS
+    watched = (*window_xy(left, top), 2 * width, 2 * height)
+    return [(window_xy(*place), watched) for place in LATENCY_TARGETS]
+
+
+def peer_targets(tile):
+    """The same clicks on the peer's board: cells (4, 3) and (4, 4), one tile back and forth."""
+    board_x, board_y = peer_board(tile)
+    left, top = board_x + 3 * tile, board_y + 2 * tile
+    watched = (left, top, tile, 2 * tile)
+    return [((left + tile // 2, top + tile // 2 + row * tile), watched) for row in (0, 1)]
+
+
 def hovering(tools, program, args):
     """CPU share while a 1000 Hz mouse circles over the window with no button held."""
     # The window's top left is the root's: Xvfb runs no window manager to place it.
@@ -432,7 +482,6 @@ def run_tick(tools, args):
     return 100.0 * (cpu1 - cpu0) / (wall1 - wall0)
 
 
-# On Wayland the shim sees no press arrive, so there is no latency to measure there.
 def run_floor(tools, display, workdir, args, wayland=False):
     program = Program(tools, display, tools["floor"], "floor", workdir,
                       env=FLOOR_ON_WAYLAND if wayland else None)
@@ -441,6 +490,8 @@ def run_floor(tools, display, workdir, args, wayland=False):
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
         figures["hover"] = hovering(tools, program, args)
         if wayland:
+            figures["latency"], figures["worst"] = wayland_clicks(tools, program, game_targets(),
+                                                                  args.clicks)
             program.finish()
             return figures
         figures["latency"], figures["worst"] = latency(program, args.clicks)
@@ -452,11 +503,24 @@ def run_floor(tools, display, workdir, args, wayland=False):
 
 
 def run_peer(tools, display, workdir, args):
-    program = Program(tools, display, PEER, PEER_TITLE, workdir, env=PEER_ENV)
+    program = Program(tools, display, PEER, PEER_TITLE, workdir, env=PEER_ENV, args=PEER_ARGS)
     try:
         figures = memory(program, args.settle)
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
+        figures["latency"], figures["worst"] = wayland_clicks(tools, program,
+                                                              peer_targets(PEER_TILE), args.clicks)
         return figures
+    finally:
+        program.kill()
+
+
+def run_peer_at_games_area(tools, display, workdir, args):
+    env = dict(PEER_ENV, FIFTEEN_TILESIZE=str(PEER_TILE_AT_GAMES_AREA))
+    program = Program(tools, display, PEER, PEER_TITLE, workdir, env=env, args=PEER_ARGS)
+    try:
+        median_ms, worst = wayland_clicks(tools, program, peer_targets(PEER_TILE_AT_GAMES_AREA),
+                                          args.clicks)
+        return {"latency": median_ms, "worst": worst}
     finally:
         program.kill()
 
@@ -466,7 +530,10 @@ def run_slide(tools, display, workdir, args, wayland=False):
     try:
         figures = memory(program, args.settle)
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
-        if not wayland:
+        if wayland:
+            figures["latency"], figures["worst"] = wayland_clicks(tools, program, game_targets(),
+                                                                  args.clicks)
+        else:
             figures["latency"], figures["worst"] = latency(program, args.clicks)
 
         figures["hover"] = hovering(tools, program, args)
@@ -568,7 +635,7 @@ def spread(runs, key, digits):
     return "%.*f–%.*f" % (digits, min(values), digits, max(values))
 
 
-def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args):
+def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args):
     def paired(key, how):
         return statistics.median(how(s[key], f[key]) for s, f in zip(slide, floor))
 
@@ -629,6 +696,9 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args):
     row("Wayland: steady resident set (MiB)", "%.1f" % median(wl_slide, "steady"),
         "%.1f" % median(wl_floor, "steady"), "%+.1f" % wl_paired("steady", lambda s, f: s - f), "",
         True)
+    row("Wayland: click to visible, median (ms)", "%.2f" % median(wl_slide, "latency"),
+        "%.2f" % median(wl_floor, "latency"), "%+.2f" % wl_paired("latency", lambda s, f: s - f),
+        "", True)
     if wl_peer:
         def peer_paired(key, how):
             return statistics.median(how(s[key], p[key]) for s, p in zip(wl_slide, wl_peer))
@@ -644,6 +714,15 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args):
         row("Wayland: idle CPU, peer in the floor's place (% of a core)",
             "%.3f" % median(wl_slide, "idle"), "%.3f" % median(wl_peer, "idle"),
             "%+.3f" % peer_paired("idle", lambda s, p: s - p), "", True)
+        # Shown for what it is: the peer's window at its own size has a tenth of the game's area.
+        row("Wayland: click to visible, peer in the floor's place, median (ms)",
+            "%.2f" % median(wl_slide, "latency"), "%.2f" % median(wl_peer, "latency"),
+            "%+.2f" % peer_paired("latency", lambda s, p: s - p), "", True)
+        extra = statistics.median(s["latency"] - p["latency"] for s, p in zip(wl_slide,
+                                                                             wl_peer_area))
+        row("Wayland: click to visible, peer at the game's area, median (ms)",
+            "%.2f" % median(wl_slide, "latency"), "%.2f" % median(wl_peer_area, "latency"),
+            "%+.2f" % extra, "≤ peer at the same area + 2", extra <= 2)
     for key, label, limit in (("idle", "no game", 0.1), ("armed", "game armed", 0.1),
                               ("clock", "clock running", 1.0),
                               ("hover", "hovering, 1000 Hz motion", 2.0),
@@ -698,6 +777,7 @@ def main():
         "shuffle_window": os.path.join(args.build, "bench", "bench_shuffle_window"),
         "tick": os.path.join(args.build, "bench", "bench_tick"),
         "hover": os.path.join(args.build, "bench", "bench_hover"),
+        "wayland_clicks": os.path.join(args.build, "bench", "bench_wayland_clicks"),
     }
     for path in tools.values():
         if not os.access(path, os.X_OK if not path.endswith(".so") else os.R_OK):
@@ -707,7 +787,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
     display = Display()
     compositor = None
-    slide, floor, shuffle, wl_slide, wl_floor, wl_peer = [], [], [], [], [], []
+    slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area = [], [], [], [], [], [], []
     peer = os.access(PEER, os.X_OK)
     if not peer:
         print("no %s (Debian package sgt-puzzles): no peer on Wayland" % PEER)
@@ -740,7 +820,7 @@ def main():
                 order = [(lambda *a: run_floor(*a, wayland=True), wl_floor),
                          (lambda *a: run_slide(*a, wayland=True), wl_slide)]
                 if peer:
-                    order.append((run_peer, wl_peer))
+                    order += [(run_peer, wl_peer), (run_peer_at_games_area, wl_peer_area)]
                 if run % 2 == 1:
                     order.reverse()
                 for measure, into in order:
@@ -753,21 +833,27 @@ def main():
                 wl_slide[-1]["startup"] = started["slide"]
                 if peer:
                     wl_peer[-1]["startup"] = started["peer"]
+                    p = wl_peer[-1]
                     print("run %d/%d, the peer on Wayland: start-up %.1f ms, peak %.1f MiB, "
-                          "idle %.3f %%" % (run + 1, args.runs, wl_peer[-1]["startup"],
-                                            wl_peer[-1]["peak"], wl_peer[-1]["idle"]), flush=True)
+                          "idle %.3f %%, click %.2f worst %.2f ms, at the game's area %.2f worst "
+                          "%.2f ms"
+                          % (run + 1, args.runs, p["startup"], p["peak"], p["idle"], p["latency"],
+                             p["worst"], wl_peer_area[-1]["latency"], wl_peer_area[-1]["worst"]),
+                          flush=True)
                 s, f = wl_slide[-1], wl_floor[-1]
                 print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f "
-                      "%.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%"
+                      "%.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%, click %.2f/%.2f worst "
+                      "%.2f/%.2f ms"
                       % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
                          s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
-                         s["hover"], f["hover"]), flush=True)
+                         s["hover"], f["hover"], s["latency"], f["latency"], s["worst"],
+                         f["worst"]), flush=True)
     finally:
         if compositor is not None:
             compositor.close()
         display.close()
 
-    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, args)
+    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args)
     print()
     print("Medians of %d runs (slide, floor) on %d cores, under Xvfb with input from xdotool:"
           % (args.runs, len(os.sched_getaffinity(0))))

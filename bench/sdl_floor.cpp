@@ -1,6 +1,7 @@
 // The floor the game is measured against: the cheapest program that opens the same window the
 // same way, shows one frame and then only waits. A click presents again, so that the latency of a
-// click has a floor too. Escape or the window's close button end it.
+// click has a floor too, and so does the window when it asks for its picture. Escape or the
+// window's close button end it.
 #include <SDL.h>
 
 #include <cstdio>
@@ -54,11 +55,16 @@ int main(int, char*[]) {
     if (quit) {
       break;
     }
+    // The window asks for its picture again when it is shown: on Wayland the decorations SDL has
+    // libdecor draw take effect only with the window's next commit, and until then the pointer
+    // over the window reaches the decorations, never the floor.
+    const bool exposed =
+        event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
       light = !light;
-      if (!Present(window, light)) {
-        return Fail("cannot present");
-      }
+    }
+    if ((exposed || event.type == SDL_MOUSEBUTTONDOWN) && !Present(window, light)) {
+      return Fail("cannot present");
     }
   }
   SDL_DestroyWindow(window);
