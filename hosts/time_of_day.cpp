@@ -12,6 +12,19 @@ constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 
 }  // namespace
 
+std::optional<int64_t> CalendarSecondOfDay(time_t moment) {
+  tm local{};
+#if defined(_WIN32)
+  const bool known = localtime_s(&local, &moment) == 0;
+#else
+  const bool known = localtime_r(&moment, &local) != nullptr;
+#endif
+  if (!known) {
+    return std::nullopt;
+  }
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
 int64_t TimeOfDay::Ns() {
   timespec now{};
   if (clock_gettime(CLOCK_REALTIME, &now) != 0) {
@@ -20,18 +33,8 @@ int64_t TimeOfDay::Ns() {
   }
   if (now.tv_sec != second_) {
     second_ = now.tv_sec;
-    tm local{};
-#if defined(_WIN32)
-    const bool known = localtime_s(&local, &now.tv_sec) == 0;
-#else
-    const bool known = localtime_r(&now.tv_sec, &local) != nullptr;
-#endif
-    if (known) {
-      secondOfDay_ = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    } else {
-      // A time the calendar cannot hold: the day's seconds in universal time are still a clock.
-      secondOfDay_ = now.tv_sec % kSecondsPerDay;
-    }
+    // A time the calendar cannot hold: the day's seconds in universal time are still a clock.
+    secondOfDay_ = local_(now.tv_sec).value_or(now.tv_sec % kSecondsPerDay);
   }
   return secondOfDay_ * kNsPerSecond + now.tv_nsec;
 }

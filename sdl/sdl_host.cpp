@@ -205,7 +205,7 @@ struct SdlHost::Parts {
   sdl::DisplayWait display;
   sdl::Bell bell;
   HostLoop loop;
-  TimeOfDay timeOfDay;
+  TimeOfDay timeOfDay{CalendarSecondOfDay};
 };
 
 void SdlHost::Parts::Wait(machine::Machine& machine, std::optional<Clock::time_point> until) {

@@ -23,6 +23,10 @@ void slide_page_place(int scale, int offsetX, int offsetY, int width, int height
 void slide_page_pointer_image(const uint8_t* rgba, int size);
 void slide_page_show_pointer(int shown);
 
+// The seconds since local midnight at `moment`, in seconds since 1970 in universal time, or -1
+// when the calendar cannot place it.
+int slide_page_second_of_day(double moment);
+
 // `count` beeps more, each after those already sounding, a square wave of `hz` for `toneMs` and
 // then `gapMs` of silence; the sound may rest `restMs` from now. The host has decided how many;
 // silent until the page has been clicked or typed on.

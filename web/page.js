@@ -380,6 +380,12 @@ mergeInto(LibraryManager.library, {
     SlidePage.applyPointer();
   },
 
+  slide_page_second_of_day: function(moment) {
+    var local = new Date(moment * 1000);
+    var second = local.getHours() * 3600 + local.getMinutes() * 60 + local.getSeconds();
+    return isNaN(second) ? -1 : second;
+  },
+
   slide_page_beep__deps: ['$SlidePage'],
   slide_page_beep: function(count, hz, toneMs, gapMs, restMs) {
     var audio = SlidePage.startAudio();

@@ -34,9 +34,19 @@ Page& ThePage() {
   return page;
 }
 
+// The page's own calendar: the C library's sets up its time zone tables at its first question,
+// a millisecond before the first frame.
+std::optional<int64_t> PageSecondOfDay(time_t moment) {
+  const int second = slide_page_second_of_day(static_cast<double>(moment));
+  if (second < 0) {
+    return std::nullopt;
+  }
+  return second;
+}
+
 }  // namespace
 
-WebHost::WebHost() {
+WebHost::WebHost() : timeOfDay_(PageSecondOfDay) {
   static bool opened = false;
   if (!opened) {
     opened = true;
