@@ -8,9 +8,10 @@
 namespace machine::font_tables {
 
 extern const uint8_t kSingleGlyphs[256][16];
-extern const char32_t kSingleUnicode[256];
+// 16 bits each: code page 932 maps into the Basic Multilingual Plane alone.
+extern const char16_t kSingleUnicode[256];
 // Indexed by DoubleByteSlot.
 extern const uint8_t kDoubleGlyphs[kLeadCount * kTrailCount][32];
-extern const char32_t kDoubleUnicode[kLeadCount * kTrailCount];
+extern const char16_t kDoubleUnicode[kLeadCount * kTrailCount];
 
 }  // namespace machine::font_tables

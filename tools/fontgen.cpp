@@ -47,6 +47,16 @@ std::optional<Glyphs> ReadHex(const char* path) {
   return glyphs;
 }
 
+// The tables hold 16-bit values: code page 932 maps into the Basic Multilingual Plane alone.
+bool FitsTable(char32_t c) {
+  if (c <= 0xFFFF) {
+    return true;
+  }
+  std::cerr << "fontgen: code page 932 gave U+" << std::hex << static_cast<uint32_t>(c)
+            << ", beyond the 16-bit tables\n";
+  return false;
+}
+
 class Cp932 {
  public:
   Cp932() : cd_(iconv_open("UTF-32LE", "CP932")) {}
@@ -117,6 +127,9 @@ int main(int argc, char** argv) {
   for (int code = 0; code < 256; ++code) {
     std::array<uint8_t, 16> glyph{};
     const char32_t c = cp932.Decode(std::string(1, static_cast<char>(code)));
+    if (!FitsTable(c)) {
+      return 1;
+    }
     singleUnicode[code] = c;
     // Control codes print nothing on the text screen.
     const auto found = glyphs->find(c);
@@ -126,7 +139,7 @@ int main(int argc, char** argv) {
     WriteBytes(out, glyph.data(), glyph.size());
     out << ",\n";
   }
-  out << "};\n\nconst char32_t kSingleUnicode[256] = {";
+  out << "};\n\nconst char16_t kSingleUnicode[256] = {";
   for (int code = 0; code < 256; ++code) {
     out << static_cast<uint32_t>(singleUnicode[code]) << (code % 16 == 15 ? ",\n" : ",");
   }
@@ -144,6 +157,9 @@ int main(int argc, char** argv) {
       }
       std::array<uint8_t, 32> glyph{};
       const char32_t c = cp932.Decode({static_cast<char>(lead), static_cast<char>(trail)});
+      if (!FitsTable(c)) {
+        return 1;
+      }
       doubleUnicode[slot] = c;
       const auto found = glyphs->find(c);
       if (c != 0 && found != glyphs->end()) {
@@ -165,7 +181,7 @@ int main(int argc, char** argv) {
       out << ",\n";
     }
   }
-  out << "};\n\nconst char32_t kDoubleUnicode[" << kSlots << "] = {";
+  out << "};\n\nconst char16_t kDoubleUnicode[" << kSlots << "] = {";
   for (int slot = 0; slot < kSlots; ++slot) {
     out << static_cast<uint32_t>(doubleUnicode[slot]) << (slot % 16 == 15 ? ",\n" : ",");
   }
