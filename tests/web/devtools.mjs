@@ -118,7 +118,9 @@ export class DevTools {
     const late = setTimeout(() => this.child.kill('SIGKILL'), 5000);
     await this.exited;
     clearTimeout(late);
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helper processes can outlive the browser by a moment and still write into the
+    // profile; the removal tries again until they have let go.
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

@@ -146,7 +146,7 @@ test('installable, offline from a folder below the root, and a new build at the 
   t.after(() => server.close());
   const site = `${url}games/slide/`;
   const profile = mkdtempSync(join(tmpdir(), 'slide-profile-'));
-  t.after(() => rmSync(profile, { recursive: true, force: true }));
+  t.after(() => rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }));
   // Installability is reported only for a profile of one's own, not an incognito one.
   const context = await (await import('playwright-core')).chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args: kChromiumFlags,
