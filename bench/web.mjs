@@ -6,8 +6,9 @@
 // that alternates from run to run.
 // First frame: the time from the navigation's start to the first draw onto a canvas of the page,
 // over --loads fresh pages, each beside a fresh page of bench/web-wasm (a page that fetches the least
-// module there is and draws one frame out of its memory) loaded just before or after it in the same
-// browser; the comparison is the median of the pairs' own. Size: every file of the site gzipped at
+// module there is and draws one frame out of its memory) and one of bench/web-wasm/sized.html (the
+// same, drawn onto the page's device pixels at the game's scale) in the same browser; the
+// comparisons are the medians of the rounds' own. Size: every file of the site gzipped at
 // level 9. Script time: Chrome's own count (ScriptDuration) over --seconds, on an idle page and with
 // the clock running; the renderer's CPU time over the same seconds (SystemInfo.getProcessInfo),
 // beside that of bench/web-tick, a page that does nothing but wake 100 times a second, as a running
@@ -125,25 +126,25 @@ async function firstFrameMs(browser, url) {
   return firstDraw;
 }
 
-// The first frame over `loads` fresh pages of the game, each paired with a fresh page of the floor
-// loaded beside it, the game first in every other pair: a machine that grows busier or quieter
-// meanwhile weighs on both pages of a pair alike. The medians, and the median of the pairs' ratios.
-async function firstFrameRun(url, floorUrl) {
+// The first frame over `loads` fresh pages of the game, each loaded beside a fresh page of the floor
+// and one of the floor drawn at the game's size, in an order that turns from load to load: a
+// machine that grows busier or quieter meanwhile weighs on the pages of a round alike. The medians,
+// and the medians of the rounds' ratios.
+async function firstFrameRun(url, floorUrl, sizedUrl) {
   const browser = await launchBrowser();
   try {
-    const game = [];
-    const floor = [];
+    const pages = [url, floorUrl, sizedUrl];
+    const times = pages.map(() => []);
     for (let i = 0; i < loads; ++i) {
-      if (i % 2) {
-        floor.push(await firstFrameMs(browser, floorUrl));
-        game.push(await firstFrameMs(browser, url));
-      } else {
-        game.push(await firstFrameMs(browser, url));
-        floor.push(await firstFrameMs(browser, floorUrl));
+      for (let k = 0; k < pages.length; ++k) {
+        const which = (i + k) % pages.length;
+        times[which].push(await firstFrameMs(browser, pages[which]));
       }
     }
-    return { game: median(game), floor: median(floor),
-             ratio: median(game.map((ms, i) => ms / floor[i])) };
+    const [game, floor, sized] = times;
+    return { game: median(game), floor: median(floor), sized: median(sized),
+             ratio: median(game.map((ms, i) => ms / floor[i])),
+             sizedRatio: median(game.map((ms, i) => ms / sized[i])) };
   } finally {
     await browser.close();
   }
@@ -226,7 +227,7 @@ const wasm = await serve(join(here, 'web-wasm'));
 const results = [];
 try {
   for (let run = 1; run <= runs; ++run) {
-    const r = { frame: await firstFrameRun(url, wasm.url) };
+    const r = { frame: await firstFrameRun(url, wasm.url, `${wasm.url}sized.html`) };
     if (run % 2) {
       Object.assign(r, await oneRun(url));
       r.tick = await tickFloorRun(tick.url);
@@ -237,7 +238,8 @@ try {
     r.shuffle = await hiddenRun(url);
     results.push(r);
     console.log(`run ${run}/${runs}: first frame ${r.frame.game.toFixed(1)} ms (bare wasm page ` +
-                `${r.frame.floor.toFixed(1)}, × ${r.frame.ratio.toFixed(2)}), idle script ` +
+                `${r.frame.floor.toFixed(1)}, × ${r.frame.ratio.toFixed(2)}; at the game's size ` +
+                `${r.frame.sized.toFixed(1)}, × ${r.frame.sizedRatio.toFixed(2)}), idle script ` +
                 `${r.idle.scriptMs.toFixed(2)} ms/s, clock ` +
                 `${r.clock.scriptMs.toFixed(2)} ms/s ${r.clock.cpuPercent.toFixed(2)} % (tick page ` +
                 `${r.tick.scriptMs.toFixed(2)} ms/s ${r.tick.cpuPercent.toFixed(2)} %), shuffle ` +
@@ -266,6 +268,8 @@ const rows = [
   ['site, as served (KB)', fixed(size.raw / 1024, 1), '', '', '', true],
   ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(wasmFirstFrame, 1),
    `× ${firstFrameRatio.toFixed(2)}`, '≤ 150, ≤ × 1.5', firstFrame <= 150 && firstFrameRatio <= 1.5],
+  ["first frame, floor drawn at the game's size (ms)", fixed(firstFrame, 1),
+   fixed(pick((r) => r.frame.sized), 1), `× ${pick((r) => r.frame.sizedRatio).toFixed(2)}`, '', true],
   [`script time, idle (ms over ${seconds} s)`, fixed(pick((r) => r.idle.scriptMs) * seconds, 2), '', '', '0',
    pick((r) => r.idle.scriptMs) === 0],
   ['renderer CPU, idle (% of a core)', fixed(pick((r) => r.idle.cpuPercent), 2), '', '', '', true],
