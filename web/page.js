@@ -4,8 +4,9 @@
 mergeInto(LibraryManager.library, {
   $SlidePage: {
     area: null,       // the element that covers the page and takes its input
-    canvas: null,     // the page's device pixels, one for one
+    canvas: null,     // the page's device pixels one for one, or the screen itself, enlarged
     context: null,
+    enlarged: false,  // the page's canvas is the screen, and the browser enlarges it
     screen: null,     // the machine's screen at its own size, as the host draws it
     screenContext: null,
     scaled: null,     // a fitted picture's first step: the screen at a whole scale, unsmoothed
@@ -15,6 +16,7 @@ mergeInto(LibraryManager.library, {
     width: 0,         // the page's size in device pixels, as last reported
     height: 0,
     place: null,      // where the screen lies on the page, in its device pixels
+    ratio: 0,         // the density the page's canvas was placed at
     box: null,        // the page's device pixels as the browser last counted them
     wake: null,       // ends the wait under way
     turn: null,       // ends the turn the program has given the browser
@@ -100,6 +102,8 @@ mergeInto(LibraryManager.library, {
         SlidePage.width = width;
         SlidePage.height = height;
         _slide_web_resized(width, height);
+      } else if (ratio != SlidePage.ratio) {
+        SlidePage.placeCanvas();
       }
       SlidePage.applyPointer();
     },
@@ -126,6 +130,28 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Puts columns x to x + width - 1 and rows y to y + height - 1 of the host's frame on the page.
+    draw: function(x, y, width, height) {
+      var frame = SlidePage.frameAt(SlidePage.frame.pointer);
+      var onto = SlidePage.enlarged ? SlidePage.context : SlidePage.screenContext;
+      onto.putImageData(frame, 0, 0, x, y, width, height);
+      SlidePage.show(x, y, width, height);
+    },
+
+    // The host's frame as the canvases take it, made again if the wasm memory has grown since.
+    frameAt: function(rgba) {
+      var frame = SlidePage.frame;
+      if (!frame || frame.data.buffer !== HEAPU8.buffer || frame.pointer !== rgba) {
+        var screen = SlidePage.screen;
+        frame = new ImageData(
+            new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4),
+            screen.width, screen.height);
+        frame.pointer = rgba;
+        SlidePage.frame = frame;
+      }
+      return frame;
+    },
+
     // Copies columns x to x + width - 1 and rows y to y + height - 1 of the screen onto the page.
     show: function(x, y, width, height) {
       var place = SlidePage.place;
@@ -142,6 +168,9 @@ mergeInto(LibraryManager.library, {
             });
           });
         });
+      }
+      if (SlidePage.enlarged) {
+        return;
       }
       if (!place.fitted) {
         context.drawImage(SlidePage.screen, x, y, width, height, place.x + x * place.scale,
@@ -166,6 +195,86 @@ mergeInto(LibraryManager.library, {
       context.clip();
       context.drawImage(SlidePage.scaled, place.x, place.y, place.width, place.height);
       context.restore();
+    },
+
+    // The page's canvas for the place the host gave, at the page's density now.
+    placeCanvas: function() {
+      var canvas = SlidePage.canvas;
+      var context = SlidePage.context;
+      var screen = SlidePage.screen;
+      var place = SlidePage.place;
+      var ratio = window.devicePixelRatio || 1;
+      var wasEnlarged = SlidePage.enlarged;
+      SlidePage.ratio = ratio;
+      // Browsers lay boxes out in 64ths or 60ths of a CSS pixel. Where the picture's place and size
+      // come out in quarters, which both count exactly, the page's canvas can be the screen
+      // itself, at its own size: enlarged unsmoothed by a whole factor onto whole device pixels,
+      // it is the same picture as one scaled pixel by pixel, with no page of pixels to fill before
+      // the first frame nor to hand over at every change.
+      var quarters = function(devicePixels) {
+        var css = (devicePixels / ratio) * 4;
+        return css == Math.round(css);
+      };
+      SlidePage.enlarged = !place.fitted && quarters(place.x) && quarters(place.y) &&
+                           quarters(place.width) && quarters(place.height);
+      if (SlidePage.enlarged) {
+        canvas.className = 'enlarged';
+        canvas.style.left = place.x / ratio + 'px';
+        canvas.style.top = place.y / ratio + 'px';
+        canvas.style.width = place.width / ratio + 'px';
+        canvas.style.height = place.height / ratio + 'px';
+        SlidePage.scaled = null;
+        SlidePage.scaledContext = null;
+        if (!wasEnlarged) {
+          canvas.width = screen.width;
+          canvas.height = screen.height;
+          if (SlidePage.frame) {
+            SlidePage.draw(0, 0, screen.width, screen.height);
+          }
+        }
+        return;
+      }
+      // Otherwise a canvas of the page's device pixels, shown one for one: every pixel of it is
+      // placed here, none by the browser's scaling.
+      canvas.className = '';
+      canvas.style.cssText = '';
+      if (wasEnlarged || canvas.width != SlidePage.width || canvas.height != SlidePage.height) {
+        canvas.width = SlidePage.width;
+        canvas.height = SlidePage.height;
+        SlidePage.blank = true;
+      }
+      // Clearing a whole page of pixels, or scaling a screen not yet drawn onto it, costs
+      // milliseconds that would come before the first frame.
+      if (!SlidePage.blank) {
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, canvas.width, canvas.height);
+        SlidePage.blank = true;
+      }
+      // Bilinear where the fitted picture grows, as the sharp step wants; averaged where it shrinks
+      // below the screen's size, so that no row is dropped whole.
+      context.imageSmoothingEnabled = place.fitted;
+      context.imageSmoothingQuality = place.width < screen.width ? 'medium' : 'low';
+      if (place.fitted) {
+        if (!SlidePage.scaled) {
+          SlidePage.scaled = document.createElement('canvas');
+        }
+        if (SlidePage.scaled.width != screen.width * place.scale ||
+            SlidePage.scaled.height != screen.height * place.scale) {
+          SlidePage.scaled.width = screen.width * place.scale;
+          SlidePage.scaled.height = screen.height * place.scale;
+          SlidePage.scaledContext = SlidePage.scaled.getContext('2d', {alpha: false});
+        }
+        SlidePage.scaledContext.imageSmoothingEnabled = false;
+      } else {
+        SlidePage.scaled = null;
+        SlidePage.scaledContext = null;
+      }
+      // While the page's canvas was the screen, the screen's own canvas was left as it was.
+      if (wasEnlarged && SlidePage.frame) {
+        SlidePage.draw(0, 0, screen.width, screen.height);
+      } else if (SlidePage.frame) {
+        SlidePage.show(0, 0, screen.width, screen.height);
+      }
     },
   },
 
@@ -300,63 +409,17 @@ mergeInto(LibraryManager.library, {
 
   slide_page_draw__deps: ['$SlidePage'],
   slide_page_draw: function(rgba, x, y, width, height) {
-    var frame = SlidePage.frame;
-    if (!frame || frame.data.buffer !== HEAPU8.buffer || frame.pointer !== rgba) {
-      var screen = SlidePage.screen;
-      frame = new ImageData(
-          new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4),
-          screen.width, screen.height);
-      frame.pointer = rgba;
-      SlidePage.frame = frame;
-    }
-    SlidePage.screenContext.putImageData(frame, 0, 0, x, y, width, height);
-    SlidePage.show(x, y, width, height);
+    SlidePage.frameAt(rgba);
+    SlidePage.draw(x, y, width, height);
   },
 
   slide_page_place__deps: ['$SlidePage'],
   slide_page_place: function(scale, offsetX, offsetY, width, height) {
-    var canvas = SlidePage.canvas;
-    // A canvas of the page's device pixels, shown one for one: every pixel of it is placed here,
-    // none by the browser's scaling.
-    if (canvas.width != SlidePage.width || canvas.height != SlidePage.height) {
-      canvas.width = SlidePage.width;
-      canvas.height = SlidePage.height;
-      SlidePage.blank = true;
-    }
     var screen = SlidePage.screen;
     var fitted = width != screen.width * scale || height != screen.height * scale;
     SlidePage.place = {scale: scale, x: offsetX, y: offsetY, width: width, height: height,
                        fitted: fitted};
-    var context = SlidePage.context;
-    // Clearing a whole page of pixels, or scaling a screen not yet drawn onto it, costs
-    // milliseconds that would come before the first frame.
-    if (!SlidePage.blank) {
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, canvas.width, canvas.height);
-      SlidePage.blank = true;
-    }
-    // Bilinear where the fitted picture grows, as the sharp step wants; averaged where it shrinks
-    // below the screen's size, so that no row is dropped whole.
-    context.imageSmoothingEnabled = fitted;
-    context.imageSmoothingQuality = width < screen.width ? 'medium' : 'low';
-    if (fitted) {
-      if (!SlidePage.scaled) {
-        SlidePage.scaled = document.createElement('canvas');
-      }
-      if (SlidePage.scaled.width != screen.width * scale ||
-          SlidePage.scaled.height != screen.height * scale) {
-        SlidePage.scaled.width = screen.width * scale;
-        SlidePage.scaled.height = screen.height * scale;
-        SlidePage.scaledContext = SlidePage.scaled.getContext('2d', {alpha: false});
-      }
-      SlidePage.scaledContext.imageSmoothingEnabled = false;
-    } else {
-      SlidePage.scaled = null;
-      SlidePage.scaledContext = null;
-    }
-    if (SlidePage.frame) {
-      SlidePage.show(0, 0, screen.width, screen.height);
-    }
+    SlidePage.placeCanvas();
   },
 
   slide_page_pointer_image__deps: ['$SlidePage'],
