@@ -131,8 +131,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // Puts columns x to x + width - 1 and rows y to y + height - 1 of the host's frame on the page.
-    draw: function(x, y, width, height) {
-      var frame = SlidePage.frameAt(SlidePage.frame.pointer);
+    draw: function(frame, x, y, width, height) {
       var onto = SlidePage.enlarged ? SlidePage.context : SlidePage.screenContext;
       onto.putImageData(frame, 0, 0, x, y, width, height);
       SlidePage.show(x, y, width, height);
@@ -229,7 +228,8 @@ mergeInto(LibraryManager.library, {
           canvas.width = screen.width;
           canvas.height = screen.height;
           if (SlidePage.frame) {
-            SlidePage.draw(0, 0, screen.width, screen.height);
+            SlidePage.draw(SlidePage.frameAt(SlidePage.frame.pointer), 0, 0, screen.width,
+                           screen.height);
           }
         }
         return;
@@ -271,7 +271,8 @@ mergeInto(LibraryManager.library, {
       }
       // While the page's canvas was the screen, the screen's own canvas was left as it was.
       if (wasEnlarged && SlidePage.frame) {
-        SlidePage.draw(0, 0, screen.width, screen.height);
+        SlidePage.draw(SlidePage.frameAt(SlidePage.frame.pointer), 0, 0, screen.width,
+                       screen.height);
       } else if (SlidePage.frame) {
         SlidePage.show(0, 0, screen.width, screen.height);
       }
@@ -412,8 +413,7 @@ mergeInto(LibraryManager.library, {
 
   slide_page_draw__deps: ['$SlidePage'],
   slide_page_draw: function(rgba, x, y, width, height) {
-    SlidePage.frameAt(rgba);
-    SlidePage.draw(x, y, width, height);
+    SlidePage.draw(SlidePage.frameAt(rgba), x, y, width, height);
   },
 
   slide_page_place__deps: ['$SlidePage'],
