@@ -27,17 +27,20 @@ import sys
 import tempfile
 import time
 
-from bench import (CLOCK_ZONE, EMBLEM, SHUFFLE_BOX, Display, Gestures, fail, markdown_table,
-                   now_ns, schedstat_ns, stop)
+from bench import (CLOCK_LEARNING_S, CLOCK_ZONE, EMBLEM, SHUFFLE_BOX, Display, Gestures, fail,
+                   markdown_table, now_ns, schedstat_ns, stop)
 
 
 class Wine:
-    """The benchmark's prefix and its wine server, kept running for the whole benchmark."""
+    """The benchmark's prefix and its wine server, kept running for the whole benchmark. The
+    session that the server's first program starts (wine's desktop among it) takes the display it
+    finds then, and every later window of the session goes there: so it is started in the
+    benchmark's own display, whatever display the shell has or lacks."""
 
-    def __init__(self, runner, prefix):
+    def __init__(self, runner, prefix, display):
         self.runner = runner
         self.prefix = prefix
-        self.env = dict(os.environ, WINEPREFIX=prefix)
+        self.env = dict(display.env, WINEPREFIX=prefix)
         subprocess.run([runner, "--keep-server"], env=self.env, check=True, timeout=120)
 
     def processes(self):
@@ -193,9 +196,11 @@ def run_slide(tools, wine, display, args):
         time.sleep(args.settle)
         figures["armed"] = program.waiting(args.idle_seconds)
 
-        # The first press near the board after a shuffle starts the clock.
+        # The first press near the board after a shuffle starts the clock. The host learns its
+        # period from its first three ticks, waking every hundredth meanwhile; the row is the clock
+        # as it runs from then on.
         program.click(CLOCK_ZONE)
-        time.sleep(args.settle)
+        time.sleep(max(args.settle, CLOCK_LEARNING_S))
         figures["clock"] = program.waiting(args.idle_seconds, changes=True, what="the clock")
 
         before = program.picture()
@@ -293,10 +298,10 @@ def main():
             fail("missing %s: build first" % path)
 
     signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
-    wine = Wine(args.wine, args.prefix)
     display = Display()
     slide, floor = [], []
     try:
+        wine = Wine(args.wine, args.prefix, display)
         with tempfile.TemporaryDirectory(prefix="slide-bench-wine-") as workdir:
             size = stripped_mb(args.strip, tools["slide"], workdir)
             for run in range(args.runs):
