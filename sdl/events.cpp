@@ -1,7 +1,7 @@
 // The event switch: window events to the video and the window's shape, the rest to input.
 #include "sdl/events.h"
 
-#include "hosts/keys.h"
+#include "host/keys.h"
 #include "sdl/report.h"
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
 #include "sdl/wayland_window.h"

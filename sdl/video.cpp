@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "hosts/pointer_image.h"
+#include "host/pointer_image.h"
 #include "sdl/report.h"
 #include "sdl/window_shape.h"
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/layout.h"
-#include "hosts/picture.h"
+#include "host/layout.h"
+#include "host/picture.h"
 
 struct libdecor;
 struct libdecor_configuration;

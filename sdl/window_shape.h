@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "hosts/layout.h"
+#include "host/layout.h"
 
 namespace host::sdl {
 
