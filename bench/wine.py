@@ -254,7 +254,7 @@ def table(slide, floor, size):
     def med(runs, key, how):
         return statistics.median(how(run[key]) for run in runs)
 
-    rows = [("slide.exe, stripped (MB)", "%.2f" % size, "", "", "", "", "≤ 4",
+    rows = [("slide.exe, stripped (MB)", "%.2f" % size, "", "", "", "", "", "≤ 4",
              "yes" if size <= 4 else "NO")]
     for key, label, base in STATES:
         own = med(slide, key, lambda f: f["own"])
@@ -267,12 +267,14 @@ def table(slide, floor, size):
             budget, met = "≤ floor + %g" % WAITING_LIMIT, extra <= WAITING_LIMIT
         rows.append(("CPU, %s (%% of a core)" % label, "%.3f" % own,
                      "%.3f" % med(slide, key, lambda f: f["server"]), "%.3f" % both,
-                     "%.3f" % med(floor, base, together), "%+.3f" % extra, budget,
+                     "%.3f" % med(floor, base, together),
+                     "tick" if base == "tick" else "C++ floor", "%+.3f" % extra, budget,
                      "yes" if met else "NO"))
     rows.append(("CPU, the wine server alone (% of a core)", "", "", "",
-                 "%.3f" % med(floor, "alone", lambda f: f["server"]), "", "", "yes"))
-    header = ("figure", "slide.exe", "wineserver", "together", "floor", "vs floor", "budget",
-              "met")
+                 "%.3f" % med(floor, "alone", lambda f: f["server"]), "no program", "", "",
+                 "yes"))
+    header = ("figure", "slide.exe", "wineserver", "together", "floor", "floor is", "vs floor",
+              "budget", "met")
     return markdown_table(header, rows), all(r[-1] == "yes" for r in rows)
 
 
@@ -327,8 +329,8 @@ def main():
           % (args.runs, len(os.sched_getaffinity(0))))
     print(text)
     print()
-    print("The floor of the waiting rows is bench/sdl_floor.cpp built for Windows; the clock's is "
-          "a Windows process that does nothing but wake 100 times a second.")
+    print("The floor of the waiting rows is the C++ floor, bench/sdl_floor.cpp built for Windows; "
+          "the clock's is a Windows process that does nothing but wake 100 times a second.")
     print("The prefix's other processes (wine's desktop and services) took at most %.3f %% of "
           "a core in any interval." % max(r[k]["others"] for r in slide + floor for k in r))
     print("Every budget met." if met else "Some budget is NOT met.")
