@@ -44,8 +44,8 @@ fail_with "the web host includes the program, the desktop host or an entry" \
 fail_with "a tool includes a platform's host" \
   "$(includes_except 'machine/|host/|tools/|game/|app/entry\.h' -- tools)"
 
-fail_with "SDL included outside sdl/ and its journeys" \
-  "$(sources app game mouse machine host screen tools web tests | grep -v '^tests/e2e/' |
+fail_with "SDL included outside sdl/, its tests and its journeys" \
+  "$(sources app game mouse machine host screen tools web tests | grep -v -E '^tests/(e2e|sdl)/' |
        xargs -r grep -n -H -E '#include *[<"]SDL' || true)"
 fail_with "emscripten included outside web/" \
   "$(sources app game mouse machine host screen tools sdl tests |
