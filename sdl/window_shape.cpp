@@ -4,6 +4,11 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <optional>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "sdl/report.h"
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
@@ -11,6 +16,37 @@
 #endif
 
 namespace host::sdl {
+
+namespace {
+
+#if defined(_WIN32)
+// Windows chooses a new window's place itself, a step down and right from the last one it placed,
+// so that a second game opens beside the first, not over it; SDL 2 would centre every window alike.
+// A window that is never shown, made as Windows makes any with no place of its own, learns where
+// that is: the point where its inside begins.
+std::optional<SDL_Point> WindowsOwnPlace(int width, int height) {
+  constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+  RECT frame{0, 0, width, height};
+  if (AdjustWindowRectEx(&frame, kStyle, FALSE, 0) == 0) {
+    return std::nullopt;
+  }
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", kStyle, CW_USEDEFAULT, 0,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  if (probe == nullptr) {
+    return std::nullopt;
+  }
+  POINT inside{0, 0};
+  const bool found = ClientToScreen(probe, &inside) != 0;
+  DestroyWindow(probe);
+  if (!found) {
+    return std::nullopt;
+  }
+  return SDL_Point{inside.x, inside.y};
+}
+#endif
+
+}  // namespace
 
 SDL_Rect StartPlace() {
   // SDL opens a window on its first display, the primary one, unless told otherwise.
@@ -24,6 +60,11 @@ SDL_Rect StartPlace() {
   const int scale = StartScale(usable.w, usable.h);
   const int width = machine::kScreenWidth * scale;
   const int height = machine::kScreenHeight * scale;
+#if defined(_WIN32)
+  if (const std::optional<SDL_Point> place = WindowsOwnPlace(width, height)) {
+    return {place->x, place->y, width, height};
+  }
+#endif
   // On a display smaller than the screen itself the top left corner, with the menu bar, is seen.
   return {std::max(usable.x, usable.x + (usable.w - width) / 2),
           std::max(usable.y, usable.y + (usable.h - height) / 2), width, height};

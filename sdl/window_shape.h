@@ -10,7 +10,8 @@
 
 namespace host::sdl {
 
-// Where the window opens: at the start scale of the first display's usable area, centred in it.
+// Where the window opens: at the start scale of the first display's usable area, centred in it, or
+// on Windows where Windows places a new window.
 SDL_Rect StartPlace();
 
 // The size the window has on the display, which is what it shows. SDL's own idea of it may differ:
