@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "hosts/bell_tone.h"
+#include "host/bell_tone.h"
 #include "sdl/report.h"
 
 namespace host::sdl {

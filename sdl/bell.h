@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "hosts/bell_queue.h"
+#include "host/bell_queue.h"
 
 namespace host::sdl {
 

@@ -1,7 +1,7 @@
 // The event switch: window events to the video and the window, the rest to input.
 #include "sdl/events.h"
 
-#include "hosts/keys.h"
+#include "host/keys.h"
 #include "sdl/report.h"
 
 namespace host::sdl {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/button_tracker.h"
-#include "hosts/keys.h"
-#include "hosts/layout.h"
+#include "host/button_tracker.h"
+#include "host/keys.h"
+#include "host/layout.h"
 #include "machine/machine.h"
 #include "sdl/motion_hints.h"
 

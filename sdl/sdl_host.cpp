@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/host_loop.h"
-#include "hosts/moments.h"
-#include "hosts/time_of_day.h"
+#include "host/host_loop.h"
+#include "host/moments.h"
+#include "host/time_of_day.h"
 #include "machine/machine.h"
 #include "sdl/bell.h"
 #include "sdl/display_wait.h"

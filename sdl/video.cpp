@@ -2,7 +2,7 @@
 // display's refresh; and the pointer's image at the window's scale.
 #include "sdl/video.h"
 
-#include "hosts/pointer_image.h"
+#include "host/pointer_image.h"
 
 namespace host::sdl {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/layout.h"
-#include "hosts/pacing.h"
+#include "host/layout.h"
+#include "host/pacing.h"
 #include "machine/compose.h"
 #include "machine/machine.h"
 #include "sdl/view.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/layout.h"
-#include "hosts/pixels.h"
+#include "host/layout.h"
+#include "host/pixels.h"
 
 namespace host::sdl {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/layout.h"
-#include "hosts/picture.h"
+#include "host/layout.h"
+#include "host/picture.h"
 #include "sdl/window.h"
 
 struct libdecor;

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/layout.h"
-#include "hosts/picture.h"
+#include "host/layout.h"
+#include "host/picture.h"
 #include "sdl/motion_hints.h"
 #include "sdl/view.h"
 

@@ -3,8 +3,8 @@
 # include only the folders below it:
 #   program (game/ screen/ mouse/)  its own folders, and of the machine only its services and registers
 #   machine/                         machine/ alone: it owns the port it calls out through
-#   hosts/                           machine/
-#   sdl/, web/                       hosts/ and machine/, and each its own platform's headers alone
+#   host/                            machine/
+#   sdl/, web/                       host/ and machine/, and each its own platform's headers alone
 #   tools/                           the machine, the hosts, the program's data and the entry
 #   app/                             anything
 set -euo pipefail
@@ -36,20 +36,20 @@ fail_with "the program includes more of the machine than its services and regist
 fail_with "the machine includes something above it" \
   "$(includes_except 'machine/' -- machine)"
 fail_with "the hosts' shared code includes something above the machine" \
-  "$(includes_except 'machine/|hosts/' -- hosts)"
+  "$(includes_except 'machine/|host/' -- host)"
 fail_with "the desktop host includes the program, the page or an entry" \
-  "$(includes_except 'machine/|hosts/|sdl/' -- sdl)"
+  "$(includes_except 'machine/|host/|sdl/' -- sdl)"
 fail_with "the web host includes the program, the desktop host or an entry" \
-  "$(includes_except 'machine/|hosts/|web/' -- web)"
+  "$(includes_except 'machine/|host/|web/' -- web)"
 fail_with "a tool includes a platform's host" \
-  "$(includes_except 'machine/|hosts/|game/|app/entry\.h' -- tools)"
+  "$(includes_except 'machine/|host/|tools/|game/|app/entry\.h' -- tools)"
 
-fail_with "SDL included outside sdl/" \
-  "$(sources app game mouse machine hosts screen tools web tests |
+fail_with "SDL included outside sdl/ and its journeys" \
+  "$(sources app game mouse machine host screen tools web tests | grep -v '^tests/e2e/' |
        xargs -r grep -n -H -E '#include *[<"]SDL' || true)"
 fail_with "emscripten included outside web/" \
-  "$(sources app game mouse machine hosts screen tools sdl tests |
+  "$(sources app game mouse machine host screen tools sdl tests |
        xargs -r grep -n -H -E '#include *[<"]emscripten(\.h|/)' || true)"
 fail_with "the machine or the hosts name an SDL type" \
-  "$(sources machine hosts | xargs -r grep -n -H -E '\bSDL_' || true)"
+  "$(sources machine host | xargs -r grep -n -H -E '\bSDL_' || true)"
 exit $status

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "hosts/bell_tone.h"
+#include "host/bell_tone.h"
 #include "machine/machine.h"
 #include "web/input.h"
 #include "web/page.h"

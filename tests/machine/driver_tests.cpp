@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/memory_host.h"
+#include "host/memory_host.h"
 #include "machine/machine.h"
 
 namespace {

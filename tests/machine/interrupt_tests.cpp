@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "hosts/memory_host.h"
+#include "host/memory_host.h"
 #include "machine/machine.h"
 #include "machine/registers.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/memory_host.h"
+#include "host/memory_host.h"
 #include "machine/services.h"
 #include "tests/machine/machine_fixture.h"
 

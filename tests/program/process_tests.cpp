@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "hosts/picture.h"
-#include "hosts/png.h"
+#include "host/picture.h"
 #include "machine/graphics.h"
 #include "machine/text_layer.h"
 #include "tests/machine/machine_fixture.h"
 #include "tests/program/nodriver_report.h"
+#include "tools/png.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(Png, AnImageReaderReadsBackEveryPixel) {
   const std::string pixels = path + ".rgba";
   for (const host::Picture& picture : {host::CaptureScreen(g, t), shades}) {
     SCOPED_TRACE(std::to_string(picture.width) + "x" + std::to_string(picture.height));
-    ASSERT_TRUE(host::WritePng(picture, path));
+    ASSERT_TRUE(tools::WritePng(picture, path));
 
     const std::string report = path + ".txt";
     const int status = std::system(("convert -regard-warnings '" + path +

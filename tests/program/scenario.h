@@ -14,7 +14,7 @@
 #include "app/entry.h"
 #include "game/builtin_data.h"
 #include "game/game_state.h"
-#include "hosts/memory_host.h"
+#include "host/memory_host.h"
 #include "mouse/mouse.h"
 #include "tests/program/geometry.h"
 
