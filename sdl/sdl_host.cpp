@@ -61,6 +61,37 @@ constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
 
 // SDL's own list of drivers without those that draw nowhere: with no display the program must say
 // so and end, not play on where nobody can see it. A driver the user names is used as named.
+// Why SDL's video did not start, and why it made no window, in the words of the platform: on
+// Windows there is no display to lack, and the report says itself that the window did not open.
+std::string VideoFailure() {
+  const std::string reason = sdl::Reason("SDL_Init");
+#if defined(_WIN32)
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') {
+    return std::string("the environment variable SDL_VIDEODRIVER asks for the video driver \"") +
+           asked + "\" (" + reason + ")";
+  }
+  return "Windows' graphics did not start (" + reason + ")";
+#else
+  return "cannot open a window: no display (" + reason + ")";
+#endif
+}
+
+std::string WindowFailure() {
+  std::string reason = sdl::Reason("SDL_CreateWindow");
+#if defined(_WIN32)
+  // SDL puts its own words before Windows' reason, and they would only say again what the report
+  // says.
+  constexpr std::string_view kSdlWords = "Couldn't create window: ";
+  if (reason.starts_with(kSdlWords)) {
+    reason.erase(0, kSdlWords.size());
+  }
+  return "Windows did not create it (" + reason + ")";
+#else
+  return "cannot open a window (" + reason + ")";
+#endif
+}
+
 std::string ScreenDrivers() {
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
@@ -153,11 +184,14 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::ReportStartFailure(const std::string& error) {
-  const std::string line = "slide: " + error;
-  std::cerr << line << '\n' << std::flush;
 #if defined(_WIN32)
+  // A player who double-clicked the game reads this in a box, as a sentence about the game.
+  const std::string line = "SLIDE could not open its window: " + error;
+  std::cerr << line << '\n' << std::flush;
   // Should the box fail as well, the line on standard error is all that can be said.
   static_cast<void>(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SLIDE", line.c_str(), nullptr));
+#else
+  std::cerr << "slide: " << error << '\n' << std::flush;
 #endif
 }
 
@@ -189,13 +223,14 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     started = sdl::StartVideo(drivers, framebufferChosen, window);
   }
   if (started != 0) {
-    error = "cannot open a window: no display (" + sdl::Reason("SDL_Init") + ")";
+    error = VideoFailure();
     SDL_Quit();
     return nullptr;
   }
   if (window == nullptr) {
-    window = sdl::SdlWindow::Open(error);
+    window = sdl::SdlWindow::Open();
     if (window == nullptr) {
+      error = WindowFailure();
       SDL_Quit();
       return nullptr;
     }

@@ -37,17 +37,19 @@ SDL_Rect StartPlace() {
   const int scale = StartScale(usable.w, usable.h);
   const int width = machine::kScreenWidth * scale;
   const int height = machine::kScreenHeight * scale;
+  if (const std::optional<SDL_Point> place = SystemPlace(width, height)) {
+    return {place->x, place->y, width, height};
+  }
   // On a display smaller than the screen itself the top left corner, with the menu bar, is seen.
   return {std::max(usable.x, usable.x + (usable.w - width) / 2),
           std::max(usable.y, usable.y + (usable.h - height) / 2), width, height};
 }
 
-std::unique_ptr<Window> SdlWindow::Open(std::string& error) {
+std::unique_ptr<Window> SdlWindow::Open() {
   const SDL_Rect place = StartPlace();
   SDL_Window* window =
       SDL_CreateWindow("SLIDE", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
-    error = "cannot open a window (" + Reason("SDL_CreateWindow") + ")";
     return nullptr;
   }
   WatchDisplay(window);

@@ -12,13 +12,14 @@
 
 namespace host::sdl {
 
-// Where the window opens: at the start scale of the first display's usable area, centred in it.
+// Where the window opens: at the start scale of the first display's usable area, centred in it, or
+// on Windows where Windows places a new window.
 SDL_Rect StartPlace();
 
 class SdlWindow final : public Window {
  public:
-  // Opens the window at StartPlace; nullptr, with `error` set to one line, when SDL cannot.
-  static std::unique_ptr<Window> Open(std::string& error);
+  // Opens the window at StartPlace; nullptr, with SDL's error set, when SDL cannot.
+  static std::unique_ptr<Window> Open();
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -23,5 +23,8 @@ std::unique_ptr<DisplayConnection> ConnectionOf(SDL_Window* window);
 std::unique_ptr<MotionHints> MotionHintsOf(SDL_Window* window);
 // The size the display server gives SDL's window, where it may not be SDL's idea of it.
 std::optional<WindowSize> ServerSizeOf(SDL_Window* window);
+// Where the system itself would place a new window whose inside is `width` by `height`, where it
+// has a way of its own (Windows); otherwise nothing, and the window opens centred.
+std::optional<SDL_Point> SystemPlace(int width, int height);
 
 }  // namespace host::sdl

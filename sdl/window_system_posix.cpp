@@ -132,4 +132,9 @@ std::optional<WindowSize> ServerSizeOf(SDL_Window* window) {
   return std::nullopt;
 }
 
+// X11 and Wayland window managers place windows as they choose, whatever SDL asks.
+std::optional<SDL_Point> SystemPlace(int /*width*/, int /*height*/) {
+  return std::nullopt;
+}
+
 }  // namespace host::sdl
