@@ -10,7 +10,7 @@
 
 #include "app/entry.h"
 #include "game/game_state.h"
-#include "hosts/memory_host.h"
+#include "host/memory_host.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 // so that the page's relative addresses resolve inside the folder; every answer carries a
 // validator, and one the client already holds is answered with 304; text and the program are
 // compressed for a client that accepts it; files named by their content are cacheable forever.
-import { readFile, stat } from 'node:fs/promises';
+// It keeps to its folder: a file is served only where its real path, links followed, lies in the
+// folder's real path, and a redirect names a path on this host alone.
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -62,11 +64,25 @@ export function chooseEncoding(accept = '') {
   return '';
 }
 
+function inside(folder, file) {
+  return file === folder || file.startsWith(folder.endsWith(sep) ? folder : folder + sep);
+}
+
 // Serves `folder` at http://127.0.0.1:PORT/; resolves to the server and its address once listening.
 export function serve(folder, port = 0) {
   const root = resolve(folder);
   // Compressed bodies by file, encoding, size and time, so that each is compressed once.
   const compressed = new Map();
+
+  // The real path of `file`, links followed; a file whose real path leaves the folder's is not
+  // there. Both are looked up at each request: the folder's links may change under the server.
+  async function realFile(file) {
+    const [realRoot, real] = await Promise.all([realpath(root), realpath(file)]);
+    if (!inside(realRoot, real)) {
+      throw new Error('outside the folder');
+    }
+    return real;
+  }
 
   async function body(file, info, encoding) {
     const bytes = await readFile(file);
@@ -89,27 +105,35 @@ export function serve(folder, port = 0) {
     let url;
     let path;
     try {
-      url = new URL(request.url, 'http://localhost');
+      // Against the origin written out, not as a base: a target of //games/slide is a path on
+      // this host, not an address of the host games.
+      url = new URL(request.url.startsWith('/') ? `http://localhost${request.url}` : request.url);
       path = decodeURIComponent(url.pathname);
     } catch {
       response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request\n');
       return;
     }
     let file = normalize(join(root, path));
-    if (path.includes('\0') || (file !== root && !file.startsWith(root + sep))) {
+    if (path.includes('\0') || !inside(root, file)) {
       response.writeHead(403, { 'Content-Type': 'text/plain' }).end('forbidden\n');
       return;
     }
     let info;
+    let real;
     try {
-      info = await stat(file);
+      real = await realFile(file);
+      info = await stat(real);
       if (info.isDirectory()) {
         if (!url.pathname.endsWith('/')) {
-          response.writeHead(301, { Location: `${url.pathname}/${url.search}` }).end();
+          // A browser takes a Location that starts with two slashes (/.//games/slide leaves one
+          // after the dot is gone) as the address of another host.
+          const local = url.pathname.replace(/^\/+/, '/');
+          response.writeHead(301, { Location: `${local}/${url.search}` }).end();
           return;
         }
         file = join(file, 'index.html');
-        info = await stat(file);
+        real = await realFile(file);
+        info = await stat(real);
       }
       if (!info.isFile()) {
         throw new Error('not a file');
@@ -140,7 +164,7 @@ export function serve(folder, port = 0) {
       response.writeHead(304, headers).end();
       return;
     }
-    const bytes = await body(file, info, encoding);
+    const bytes = await body(real, info, encoding);
     if (encoding) {
       headers['Content-Encoding'] = encoding;
     }

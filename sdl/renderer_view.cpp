@@ -2,7 +2,7 @@
 // written into it, and the renderer scales it by whole pixels into the window.
 #include "sdl/renderer_view.h"
 
-#include "hosts/pixels.h"
+#include "host/pixels.h"
 #include "sdl/report.h"
 
 namespace host::sdl {

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "hosts/evdev_keys.h"
+#include "sdl/evdev_keys.h"
 #include "sdl/report.h"
 #include "sdl/shared_memory.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/key_repeat.h"
-#include "hosts/picture.h"
+#include "host/picture.h"
+#include "sdl/key_repeat.h"
 
 struct wl_buffer;
 struct wl_compositor;

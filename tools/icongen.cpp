@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "game/builtin_data.h"
-#include "hosts/png.h"
 #include "machine/machine.h"
+#include "tools/png.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ bool WriteIco(const Emblem& emblem, const std::vector<Icon>& icons, const std::s
   PutLittleEndian(head, static_cast<uint32_t>(icons.size()), 2);
   const size_t imagesAt = kHeaderBytes + kEntryBytes * icons.size();
   for (const Icon& icon : icons) {
-    const std::vector<uint8_t> png = host::EncodePng(Render(emblem, icon));
+    const std::vector<uint8_t> png = tools::EncodePng(Render(emblem, icon));
     const uint32_t edge = icon.size >= 256 ? 0 : static_cast<uint32_t>(icon.size);
     PutLittleEndian(head, edge, 1);
     PutLittleEndian(head, edge, 1);
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 0; i < args.size(); i += 2) {
       const std::string path(args[i + 1]);
-      if (!host::WritePng(Render(emblem, (*sizes)[i / 2]), path)) {
+      if (!tools::WritePng(Render(emblem, (*sizes)[i / 2]), path)) {
         std::cerr << "icongen: cannot write " << path << '\n';
         return 1;
       }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "hosts/memory_host.h"
-#include "hosts/picture.h"
-#include "hosts/png.h"
+#include "host/memory_host.h"
+#include "host/picture.h"
+#include "tools/png.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     std::cerr << "picture: the program ended before the scene\n";
     return 1;
   }
-  if (!host::WritePng(Scaled(*picture, 2), argv[2])) {
+  if (!tools::WritePng(Scaled(*picture, 2), argv[2])) {
     std::cerr << "picture: cannot write " << argv[2] << '\n';
     return 1;
   }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hosts/keys.h"
+#include "host/keys.h"
 
 namespace host::web {
 

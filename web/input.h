@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "hosts/button_tracker.h"
-#include "hosts/keys.h"
-#include "hosts/layout.h"
+#include "host/button_tracker.h"
+#include "host/keys.h"
+#include "host/layout.h"
 #include "machine/machine.h"
 
 namespace host::web {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "hosts/pixels.h"
-#include "hosts/pointer_image.h"
+#include "host/pixels.h"
+#include "host/pointer_image.h"
 #include "machine/compose.h"
 #include "machine/pointer_shape.h"
 #include "web/page.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "hosts/layout.h"
-#include "hosts/pacing.h"
+#include "host/layout.h"
+#include "host/pacing.h"
 #include "machine/machine.h"
 #include "machine/screen.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "hosts/bell_tone.h"
+#include "host/bell_tone.h"
 #include "machine/machine.h"
 #include "web/input.h"
 #include "web/page.h"
@@ -62,7 +62,7 @@ WebHost::~WebHost() {
 void WebHost::RingOwed(Clock::time_point now) {
   const BellRun run = bell_.Take(now);
   if (run.beeps > 0) {
-    slide_page_beep(run.beeps, kBellHz, kBellToneMs, kBellGapMs,
+    slide_page_beep(run.beeps, kBellHz, run.toneMs, run.gapMs,
                     std::chrono::duration<double, std::milli>(run.restAt - now).count());
   }
 }

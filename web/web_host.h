@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/bell_queue.h"
-#include "hosts/host_loop.h"
-#include "hosts/time_of_day.h"
+#include "host/bell_queue.h"
+#include "host/host_loop.h"
+#include "host/time_of_day.h"
 #include "machine/host.h"
 
 namespace host::web {

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/entry.h"
-#include "hosts/memory_host.h"
+#include "host/memory_host.h"
 
 int main() {
   host::MemoryHost host;

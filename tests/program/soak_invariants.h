@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/memory_host.h"
+#include "host/memory_host.h"
 #include "machine/machine.h"
 
 namespace soak {

@@ -1,0 +1,114 @@
+// The window's layout, its pointer mapping and the difference between two frames.
+#include "host/layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/floor_div.h"
+
+namespace host {
+
+namespace {
+
+// `area` at the largest whole scale that fits, at least 1, centred; too large for the window, its
+// top left corner.
+Layout WholeLayoutFor(const ScreenRect& area, int width, int height) {
+  Layout layout;
+  layout.area = area;
+  layout.scale = std::max(1, std::min(width / area.Width(), height / area.Height()));
+  layout.width = area.Width() * layout.scale;
+  layout.height = area.Height() * layout.scale;
+  layout.offsetX = std::max(0, (width - layout.width) / 2);
+  layout.offsetY = std::max(0, (height - layout.height) / 2);
+  return layout;
+}
+
+}  // namespace
+
+Layout LayoutFor(int width, int height) {
+  return WholeLayoutFor(ScreenRect{}, width, height);
+}
+
+Layout PageLayoutFor(int width, int height, PageView view, PageFit fit) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const ScreenRect area = view == PageView::kBoard ? kBoardWindow : ScreenRect{};
+  const int whole = std::min(width / area.Width(), height / area.Height());
+  // The limiting side: the page is narrower than the area's shape when width / area width <
+  // height / area height.
+  const bool narrow = int64_t{width} * area.Height() <= int64_t{height} * area.Width();
+  const int64_t side = narrow ? width : height;
+  const int64_t areaSide = narrow ? area.Width() : area.Height();
+  if (whole >= 1 &&
+      (fit == PageFit::kCrisp || int64_t{10} * whole * areaSide >= kWholeShareTenths * side)) {
+    return WholeLayoutFor(area, width, height);
+  }
+  Layout layout;
+  layout.area = area;
+  layout.scale = std::max(1, whole);
+  layout.width = narrow ? width : std::max<int>(1, int64_t{height} * area.Width() / area.Height());
+  layout.height = narrow ? std::max<int>(1, int64_t{width} * area.Height() / area.Width()) : height;
+  layout.offsetX = (width - layout.width) / 2;
+  layout.offsetY = (height - layout.height) / 2;
+  return layout;
+}
+
+bool TilesTooSmall(int width, int height, PageFit fit, int fingerPixels) {
+  constexpr int kTile = 16;
+  const Layout whole = PageLayoutFor(width, height, PageView::kScreen, fit);
+  return int64_t{kTile} * whole.width < int64_t{fingerPixels} * whole.area.Width();
+}
+
+// SDL counts a window surface's bytes, four to a pixel, in a signed 32-bit int.
+static_assert(int64_t{4} * kMaxWindowSide * kMaxWindowSide <= INT32_MAX);
+
+WindowSize WithinWindowLimit(WindowSize size) {
+  return {std::min(size.width, kMaxWindowSide), std::min(size.height, kMaxWindowSide)};
+}
+
+int StartScale(int width, int height) {
+  // Nine tenths in whole pixels: the scale s fits while 10 * s * side <= 9 * available.
+  const int64_t fitsX = int64_t{9} * std::max(0, width) / (int64_t{10} * machine::kScreenWidth);
+  const int64_t fitsY = int64_t{9} * std::max(0, height) / (int64_t{10} * machine::kScreenHeight);
+  const int64_t largest =
+      std::min(kMaxWindowSide / machine::kScreenWidth, kMaxWindowSide / machine::kScreenHeight);
+  return static_cast<int>(std::max<int64_t>(1, std::min({fitsX, fitsY, largest})));
+}
+
+ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY) {
+  const ScreenRect& area = layout.area;
+  return {area.x0 + FloorDiv((windowX - layout.offsetX) * area.Width(), layout.width),
+          area.y0 + FloorDiv((windowY - layout.offsetY) * area.Height(), layout.height)};
+}
+
+ScreenPoint WindowPointAt(const Layout& layout, int x, int y) {
+  const ScreenRect& area = layout.area;
+  return {layout.offsetX + (2 * (x - area.x0) + 1) * layout.width / (2 * area.Width()),
+          layout.offsetY + (2 * (y - area.y0) + 1) * layout.height / (2 * area.Height())};
+}
+
+ScreenRect Difference(const uint8_t* a, const uint8_t* b) {
+  ScreenRect changed{machine::kScreenWidth, machine::kScreenHeight, 0, 0};
+  for (int y = 0; y < machine::kScreenHeight; ++y) {
+    const uint8_t* rowA = a + y * machine::kScreenWidth;
+    const uint8_t* rowB = b + y * machine::kScreenWidth;
+    if (std::memcmp(rowA, rowB, machine::kScreenWidth) == 0) {
+      continue;
+    }
+    int left = 0;
+    while (rowA[left] == rowB[left]) {
+      ++left;
+    }
+    int right = machine::kScreenWidth;
+    while (rowA[right - 1] == rowB[right - 1]) {
+      --right;
+    }
+    changed.x0 = std::min(changed.x0, left);
+    changed.x1 = std::max(changed.x1, right);
+    changed.y0 = std::min(changed.y0, y);
+    changed.y1 = y + 1;
+  }
+  return changed;
+}
+
+}  // namespace host

@@ -1,0 +1,74 @@
+// The composed frame's palette indices turned into 32-bit pixels, scaled by whole pixels.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "host/layout.h"
+#include "machine/compose.h"
+
+namespace host {
+
+using PixelPalette = std::array<uint32_t, machine::kPaletteSize>;
+
+// Each colour of the palette as `pack(red, green, blue)` makes it a pixel.
+template <typename Pack>
+PixelPalette MapPalette(Pack&& pack) {
+  PixelPalette pixels{};
+  for (int i = 0; i < machine::kPaletteSize; ++i) {
+    const uint32_t rgb = machine::kPaletteRgb[i];
+    pixels[i] = pack(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                     static_cast<uint8_t>(rgb));
+  }
+  return pixels;
+}
+
+// Pixels of 0xRRGGBB, the top byte unused.
+inline PixelPalette XrgbPalette() {
+  return MapPalette(
+      [](uint8_t r, uint8_t g, uint8_t b) { return uint32_t{r} << 16 | uint32_t{g} << 8 | b; });
+}
+
+// Pixels whose bytes lie red, green, blue, opaque alpha in memory (8-bit RGBA).
+inline PixelPalette RgbaPalette() {
+  return MapPalette([](uint8_t r, uint8_t g, uint8_t b) -> uint32_t {
+    if constexpr (std::endian::native == std::endian::little) {
+      return 0xFF000000U | uint32_t{b} << 16 | uint32_t{g} << 8 | r;
+    } else {
+      return uint32_t{r} << 24 | uint32_t{g} << 16 | uint32_t{b} << 8 | 0xFFU;
+    }
+  });
+}
+
+// Columns x to x + width - 1 and rows y to y + height - 1 of a window.
+struct WindowRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const WindowRect&) const = default;
+};
+
+// The window pixels that show `rect` of the screen in a window of `width` x `height` laid out as
+// LayoutFor has it. Only a window smaller than the screen clips, and then on the right and the
+// bottom.
+WindowRect InWindow(ScreenRect rect, int width, int height);
+
+// Where pixels go: `pixels` is the top left of `rect` as drawn, rows `pitch` bytes apart, and
+// nothing is written `width` or more pixels right of it or `height` or more rows below.
+struct PixelTarget {
+  uint8_t* pixels;
+  ptrdiff_t pitch;
+  int width;
+  int height;
+};
+
+// Draws `rect` of the composed frame (the whole screen's indices) in the palette's pixels, each a
+// square of `scale` pixels.
+void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette, int scale,
+              const PixelTarget& into);
+
+}  // namespace host
