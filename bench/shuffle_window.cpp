@@ -16,19 +16,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int64_t kStepsPerClockRead = 4096;
+
 class CountingHost : public machine::Host {
  public:
   explicit CountingHost(machine::Host& inner) : inner_(inner) {}
 
   // A step of the walk is the driver poll after a random draw: the walk draws once per step and
-  // polls the keys, whose pump takes the record, just before it.
+  // polls the keys, whose pump takes the record, just before it. The clock is read at the first
+  // step and then once per many, so that the count does not weigh on what it counts.
   void Pump(machine::Machine& machine, machine::PollKind kind) override {
     if (kind == machine::PollKind::kMouse && machine.Recorded().drewRandom) {
-      const Clock::time_point now = Clock::now();
-      if (steps_ == 0) {
-        first_ = now;
+      if (steps_ % kStepsPerClockRead == 0) {
+        const Clock::time_point now = Clock::now();
+        if (steps_ == 0) {
+          first_ = now;
+        }
+        last_ = now;
+        stepsAtLast_ = steps_;
+        movesAtLast_ = moves_;
       }
-      last_ = now;
       ++steps_;
       if (game.blankCol != blankCol_ || game.blankRow != blankRow_) {
         ++moves_;
@@ -47,18 +54,20 @@ class CountingHost : public machine::Host {
   void PointerPlaced(int x, int y) override { inner_.PointerPlaced(x, y); }
   void DriverCalled(const RegisterRecord& in) override { inner_.DriverCalled(in); }
 
-  // Steps between the first and the last, over the time between them.
+  // Steps between the first clock read and the last, over the time between them.
   void Report() const {
-    std::printf("steps %lld moves %lld seconds %.6f\n", static_cast<long long>(steps_ - 1),
-                static_cast<long long>(moves_),
+    std::printf("steps %lld moves %lld seconds %.6f\n", static_cast<long long>(stepsAtLast_),
+                static_cast<long long>(movesAtLast_),
                 std::chrono::duration<double>(last_ - first_).count());
   }
-  bool Counted() const { return steps_ > 1; }
+  bool Counted() const { return stepsAtLast_ > 0; }
 
  private:
   machine::Host& inner_;
   int64_t steps_ = 0;
   int64_t moves_ = 0;
+  int64_t stepsAtLast_ = 0;
+  int64_t movesAtLast_ = 0;
   int16_t blankCol_ = 4;
   int16_t blankRow_ = 4;
   Clock::time_point first_;

@@ -6,10 +6,8 @@ include(GNUInstallDirs)
 set(SLIDE_INSTALL_GAMESDIR games
     CACHE STRING "Folder for the slide executable, under the installation prefix")
 
-# Where the project will live is not settled yet: the AppStream id is this domain reversed, and the
-# screenshot is the README's start picture at the same path below it as in the repository.
-set(SLIDE_HOMEPAGE https://slide.example.org/)
-set(SLIDE_APPSTREAM_ID org.example.slide)
+# The AppStream screenshot is the README's start picture, at the same path below the home page
+# (cmake/identity.cmake) as in the repository.
 
 # A release is written down once, in data/changelog; the package's maintainer and the AppStream
 # release come from its latest entry, and it must be the entry for this version.
@@ -29,7 +27,10 @@ if(NOT slide_changelog_trailer MATCHES
    "^ -- (.+ <[^>]+>)  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
   message(FATAL_ERROR "data/changelog's latest entry has no \" -- NAME <ADDRESS>  DATE\" line")
 endif()
-set(SLIDE_MAINTAINER ${CMAKE_MATCH_1})
+if(NOT CMAKE_MATCH_1 STREQUAL SLIDE_MAINTAINER)
+  message(FATAL_ERROR "data/changelog's latest entry is signed by ${CMAKE_MATCH_1}, not by the "
+                      "maintainer cmake/identity.cmake names, ${SLIDE_MAINTAINER}")
+endif()
 set(slide_year ${CMAKE_MATCH_4})
 math(EXPR slide_day ${CMAKE_MATCH_2})
 set(slide_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)

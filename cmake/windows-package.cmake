@@ -1,6 +1,11 @@
 # What a Windows player downloads: a zip of slide.exe, which needs only Windows' own DLLs, the
-# licences and a page on how to play. No installer: unpack and double-click.
-set(SLIDE_HOMEPAGE https://slide.example.org/)
+# licences and a page on how to play, in one folder, so that "Extract here" makes one thing. No
+# installer: unpack and double-click. The texts end their lines as Windows does, and are .txt files
+# that Explorer knows how to open.
+set(SLIDE_PACKAGE_FOLDER slide-${PROJECT_VERSION}-windows-x64)
+set(SLIDE_README_TITLE "SLIDE ${PROJECT_VERSION} for Windows")
+string(LENGTH "${SLIDE_README_TITLE}" slide_title_length)
+string(REPEAT "=" ${slide_title_length} SLIDE_README_UNDERLINE)
 
 # slide.exe carries GNU Unifont's glyphs and is passed on under the GPL, whose text goes with it;
 # its holders are the ones the package's copyright file names for the glyphs, one a line.
@@ -15,13 +20,15 @@ set(SLIDE_WINDOWS_README ${CMAKE_BINARY_DIR}/windows/README.txt)
 configure_file(${CMAKE_SOURCE_DIR}/data/README.txt.in ${SLIDE_WINDOWS_README} @ONLY NEWLINE_STYLE CRLF)
 set(SLIDE_WINDOWS_GPL ${CMAKE_BINARY_DIR}/windows/GPL-2.txt)
 configure_file(/usr/share/common-licenses/GPL-2 ${SLIDE_WINDOWS_GPL} @ONLY NEWLINE_STYLE CRLF)
+set(SLIDE_WINDOWS_LICENSE ${CMAKE_BINARY_DIR}/windows/LICENSE.txt)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${SLIDE_WINDOWS_LICENSE} @ONLY NEWLINE_STYLE CRLF)
 install(TARGETS slide RUNTIME DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${SLIDE_WINDOWS_README} ${SLIDE_WINDOWS_GPL} DESTINATION .)
+install(FILES ${SLIDE_WINDOWS_LICENSE} ${SLIDE_WINDOWS_README} ${SLIDE_WINDOWS_GPL} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME slide)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME slide-${PROJECT_VERSION}-windows-x64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_FILE_NAME ${SLIDE_PACKAGE_FOLDER})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

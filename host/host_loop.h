@@ -50,7 +50,8 @@ class HostLoop {
   void Pump(Side& side, machine::Machine& machine, machine::PollKind kind) {
     policy_.Note(kind, machine.TakeActivity());
     for (;;) {
-      const Clock::time_point now = side.Now();
+      const bool fresh = unread_ == 0;
+      const Clock::time_point now = RunningTime(side);
       side.Serve(machine, now);
       int64_t nowNs = 0;
       const IdleDecision decision = policy_.Decide(WaitingIn(machine, side.Shown()), [&] {
@@ -64,6 +65,11 @@ class HostLoop {
         }
         return;
       }
+      // A wait is timed from the clock itself, and so is what is served before it.
+      unread_ = 0;
+      if (!fresh) {
+        continue;
+      }
       std::optional<Clock::time_point> until;
       if (decision.action == IdleAction::kWaitUntil) {
         until = now + std::chrono::nanoseconds(decision.untilNsOfDay - nowNs);
@@ -76,6 +82,7 @@ class HostLoop {
   // what is due at the start (the move just made) is on the screen while the program waits.
   template <typename Side>
   void Pause(Side& side, machine::Machine& machine, std::chrono::microseconds duration) {
+    unread_ = 0;
     const Clock::time_point deadline = side.Now() + duration;
     for (;;) {
       const Clock::time_point now = side.Now();
@@ -101,8 +108,38 @@ class HostLoop {
     lastLook_ = side.Now();
   }
 
+  // A program that runs on polls millions of times a second, and reading the clock at every poll
+  // took a third of its time, where nothing falls due more often than once a display frame. So
+  // while polls come quickly a reading stands for the next few: the number it stands for doubles
+  // (up to kMaxStride) while the polls it stood for came within half of kStaleAtMost, and falls to
+  // none once they took longer. A wait or a pause always reads the clock afresh.
+  template <typename Side>
+  Clock::time_point RunningTime(Side& side) {
+    if (unread_ > 0) {
+      --unread_;
+      return lastRead_;
+    }
+    const Clock::time_point now = side.Now();
+    const Clock::duration span = now - lastRead_;
+    if (span < kStaleAtMost / 2) {
+      stride_ = std::min(2 * stride_ + 1, kMaxStride);
+    } else if (span > kStaleAtMost) {
+      stride_ = 0;
+    }
+    unread_ = stride_;
+    lastRead_ = now;
+    return now;
+  }
+
+  static constexpr Clock::duration kStaleAtMost = std::chrono::microseconds(100);
+  static constexpr int32_t kMaxStride = 255;
+
   IdlePolicy policy_;
   Clock::time_point lastLook_{};
+  Clock::time_point lastRead_{};
+  // Polls still to run on the last reading, and how many to skip after the next.
+  int32_t unread_ = 0;
+  int32_t stride_ = 0;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host_loop.h"
@@ -41,16 +42,21 @@ struct FakeSide {
   // Until then the window is hidden.
   std::optional<Clock::time_point> shownAt;
   std::vector<std::string> log;
+  mutable int64_t clockReads = 0;
 
-  Clock::time_point Now() const { return now; }
+  Clock::time_point Now() const {
+    ++clockReads;
+    return now;
+  }
   int64_t NsOfDay() const {
     return kStartNsOfDay +
            std::chrono::duration_cast<std::chrono::nanoseconds>(now - kStart).count();
   }
   bool Shown() const { return !shownAt; }
   void Serve(machine::Machine&, Clock::time_point at) {
+    // Logged at the true time, which is later than `at` where the loop ran on an earlier reading.
     if (frameDue && at >= *frameDue) {
-      log.push_back("present@" + At(at));
+      log.push_back("present@" + At(now));
       frameDue.reset();
     }
   }
@@ -182,6 +188,44 @@ INSTANTIATE_TEST_SUITE_P(Programs, LoopPump, testing::ValuesIn(PumpCases()),
                          [](const testing::TestParamInfo<PumpCase>& info) {
                            return info.param.name;
                          });
+
+// The fastest shuffle polls every few tens of nanoseconds; a display frame is due once in 16 ms.
+TEST(LoopPump, ABusyProgramReadsTheClockOncePerManyPollsAndStillServesOnTime) {
+  // Given a busy program polling every 50 ns for 5.5 ms, with a frame due 2 ms in,
+  host::MemoryHost memory;
+  machine::Machine machine(memory);
+  FakeSide side;
+  side.frameDue = kStart + milliseconds(2);
+  host::HostLoop loop;
+  const auto pumps = [&](int count, Clock::duration between) {
+    for (int i = 0; i < count; ++i) {
+      side.now += between;
+      machine.Random();
+      loop.Pump(side, machine, machine::PollKind::kMouse);
+    }
+  };
+  constexpr int kFastPolls = 110'000;
+  pumps(kFastPolls, std::chrono::nanoseconds(50));
+  // the loop reads the clock for a small share of the polls,
+  EXPECT_LT(side.clockReads, kFastPolls / 50);
+  // yet presents the frame and looks for input (once a millisecond) within a tenth of a
+  // millisecond of their moments.
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"look", 0}, {"look", 1}, {"present", 2}, {"look", 2}, {"look", 3}, {"look", 4}, {"look", 5}};
+  ASSERT_EQ(side.log.size(), expected.size()) << testing::PrintToString(side.log);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string& entry = side.log[i];
+    const size_t at = entry.find('@');
+    EXPECT_EQ(entry.substr(0, at), expected[i].first);
+    EXPECT_GE(std::stod(entry.substr(at + 1)), expected[i].second) << entry;
+    EXPECT_LE(std::stod(entry.substr(at + 1)), expected[i].second + 0.1) << entry;
+  }
+  // When its polls come slower, it soon reads the clock at every one of them again.
+  pumps(300, microseconds(300));
+  const int64_t readsBefore = side.clockReads;
+  pumps(100, microseconds(300));
+  EXPECT_GE(side.clockReads - readsBefore, 100);
+}
 
 struct PauseCase {
   std::string name;

@@ -1,6 +1,7 @@
 # slide.exe under wine, where Windows has ways of its own: the start screen against the memory
-# host's picture, F11 to fill the screen and back, Alt+F4, and a start that fails, which a GUI
-# program must show in a box since its standard error goes nowhere a player looks.
+# host's picture, F11 to fill the screen and back, Alt+F4, the place a new window opens at, and a
+# start that fails, which a GUI program must show in a box since its standard error goes nowhere a
+# player looks.
 # CASE names the check; the fifth argument is the picture tool, the build machine's own.
 source "$(dirname "$0")/../e2e/harness.sh"
 PICTURE=${5:?the picture tool}
@@ -39,6 +40,16 @@ case $E2E_CASE in
     e2e_expect_exit 10
     e2e_note "F11 fills the screen and gives the window back"
     ;;
+  place)
+    # Windows places a window that asks for no place of its own a step down and right from the
+    # last one, so that a second game does not open over the first. wine places every such
+    # window at the top left of the screen, which is where the game must open here, not centred.
+    e2e_start
+    e2e_geometry
+    ((E2E_WX < 64 && E2E_WY < 64)) ||
+      e2e_fail "the window opened at $E2E_WX,$E2E_WY, not where wine places a new window"
+    e2e_note "the window opens where the system places a new one ($E2E_WX,$E2E_WY)"
+    ;;
   alt-f4)
     e2e_start
     e2e_key alt+F4
@@ -47,16 +58,24 @@ case $E2E_CASE in
     ;;
   startup-failure)
     e2e_start_display
-    # A video driver that does not exist leaves SDL nothing to open a window with.
-    SDL_VIDEODRIVER=nonesuch "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+    # A video driver that does not exist leaves SDL nothing to open a window with. wine names
+    # each library it loads, and so the box's common controls.
+    SDL_VIDEODRIVER=nonesuch WINEDEBUG=-all,+loaddll "$E2E_SLIDE" >"$E2E_ART/slide.stdout" \
+      2>"$E2E_ART/slide.stderr" &
     E2E_SLIDE_PID=$!
     box=$(timeout 20 xdotool search --sync --onlyvisible --name '^SLIDE$' | head -n1) || true
     [[ -n $box ]] || e2e_fail "no message box named SLIDE within 20s"
-    # Written in text mode, the line ends as lines do on Windows.
-    line=$(tr -d '\r' <"$E2E_ART/slide.stderr")
-    [[ $line == "slide: cannot open a window: no display (nonesuch not available)" ]] ||
-      e2e_fail "standard error says '$line'"
-    # The box says the same, and goes with its button.
+    # The box is a task dialog, as Windows draws its own, only with version 6 of the common
+    # controls, which the manifest asks for; with any other SDL draws a plainer one.
+    grep -q 'Loaded L".*\\winsxs\\[^"]*common-controls_[^"]*_6\.0\.[^"]*\\comctl32\.dll"' \
+      "$E2E_ART/slide.stderr" || e2e_fail "the box's common controls are not version 6:
+$(grep -i comctl32 "$E2E_ART/slide.stderr")"
+    # Written in text mode, the line ends as lines do on Windows. It is the box's text: a
+    # sentence a player reads, in Windows' words.
+    line=$(tr -d '\r' <"$E2E_ART/slide.stderr" | grep -v '^[0-9a-f]*:trace:')
+    expected='SLIDE could not open its window: the environment variable SDL_VIDEODRIVER asks for'
+    expected+=' the video driver "nonesuch" (nonesuch not available)'
+    [[ $line == "$expected" ]] || e2e_fail "standard error says '$line'"
     timeout 10 xdotool windowactivate --sync "$box"
     xdotool key Return
     status=0
@@ -64,7 +83,7 @@ case $E2E_CASE in
     wait "$E2E_SLIDE_PID" || status=$?
     E2E_SLIDE_PID=""
     ((status == 1)) || e2e_fail "slide ended with status $status, expected 1"
-    e2e_note "a start that fails is told in a box and on standard error, and ends with status 1"
+    e2e_note "a start that fails is told in a task dialog and on standard error, and ends with status 1"
     ;;
   *)
     e2e_fail "no Windows check is called '$E2E_CASE'"
