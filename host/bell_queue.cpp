@@ -10,8 +10,7 @@ namespace host {
 
 namespace {
 
-constexpr BellQueue::Clock::duration kBeepLength =
-    std::chrono::milliseconds(kBellToneMs + kBellGapMs);
+constexpr Clock::duration kBeepLength = std::chrono::milliseconds(kBellToneMs + kBellGapMs);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "host/moments.h"
+
 namespace host {
 
 // What a host is to play now: `beeps` beeps in a row, each tone followed by its gap, after those
@@ -17,8 +19,6 @@ struct BellRun {
 
 class BellQueue {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Called as the program asks for a beep.
   void Ask();
   // Called by the host once a pass, after the frame that goes with the beeps: those asked for

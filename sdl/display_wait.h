@@ -16,9 +16,9 @@
 #include <chrono>
 #include <optional>
 
-namespace host::sdl {
+#include "host/moments.h"
 
-using Clock = std::chrono::steady_clock;
+namespace host::sdl {
 
 class WaylandWindow;
 

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/pacing.h"
 #include "machine/compose.h"
 #include "machine/machine.h"
 #include "sdl/view.h"
 
 namespace host::sdl {
-
-using Clock = std::chrono::steady_clock;
 
 class WaylandWindow;
 

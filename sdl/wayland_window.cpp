@@ -368,7 +368,7 @@ WindowSize WaylandWindow::StartSize() const {
   return {machine::kScreenWidth * scale, machine::kScreenHeight * scale};
 }
 
-WaylandWindow::Clock::duration WaylandWindow::Refresh() const {
+Clock::duration WaylandWindow::Refresh() const {
   const Output* o = Showing();
   const int64_t millihertz = o != nullptr && o->millihertz > 0 ? o->millihertz : kDefaultMillihertz;
   return std::chrono::nanoseconds(kPicosecondsPerSecond / millihertz);
@@ -427,7 +427,7 @@ bool WaylandWindow::Pump() {
   return true;
 }
 
-std::optional<WaylandWindow::Clock::time_point> WaylandWindow::NextMoment() const {
+std::optional<Clock::time_point> WaylandWindow::NextMoment() const {
   return seat_ != nullptr ? seat_->NextMoment() : std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/picture.h"
 
 struct libdecor;
@@ -31,8 +32,6 @@ class WaylandSeat;
 
 class WaylandWindow {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Connects to the compositor the environment names and maps the window at the start size for
   // its first output, and waits until the compositor has said how it wants it. nullptr, with
   // `error` set to one line, when there is no compositor or it lacks what the window needs.
