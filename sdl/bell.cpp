@@ -47,7 +47,7 @@ void Bell::Ring(Clock::time_point now) {
     if (silent_) {
       return;
     }
-    handed_ += run.beeps;
+    handed_.push_back(run);
     restAt_ = run.restAt;
   }
   if (thread_ != nullptr) {
@@ -67,10 +67,10 @@ void Bell::Finish() {
   {
     const std::lock_guard lock(mutex_);
     finishing_ = true;
-    if (!silent_) {
-      handed_ += run.beeps;
+    if (!silent_ && run.beeps > 0) {
+      handed_.push_back(run);
     }
-    start = handed_ > 0 && thread_ == nullptr;
+    start = !handed_.empty() && thread_ == nullptr;
   }
   if (start && !StartThread()) {
     return;
@@ -95,10 +95,10 @@ bool Bell::StartThread() {
 void Bell::Serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (handed_ > 0) {
-      const int beeps = std::exchange(handed_, 0);
+    if (!handed_.empty()) {
+      const std::vector<BellRun> runs = std::exchange(handed_, {});
       lock.unlock();
-      const bool played = Play(beeps);
+      const bool played = Play(runs);
       lock.lock();
       if (!played) {
         silent_ = true;
@@ -112,7 +112,7 @@ void Bell::Serve() {
       return;
     } else if (device_ == 0) {
       wake_.wait(lock);
-    } else if (wake_.wait_until(lock, restAt_) == std::cv_status::timeout && handed_ == 0 &&
+    } else if (wake_.wait_until(lock, restAt_) == std::cv_status::timeout && handed_.empty() &&
                !finishing_) {
       lock.unlock();
       // A device slow to start may still be playing; it is looked at again once it has played.
@@ -127,15 +127,25 @@ void Bell::Serve() {
 }
 
 // No sound device is no error: the bell stays silent for the rest of the run.
-bool Bell::Play(int beeps) {
-  if (device_ == 0 && !OpenDevice()) {
+bool Bell::Play(const std::vector<BellRun>& runs) {
+  const bool opening = device_ == 0;
+  if (opening && !OpenDevice()) {
     return false;
   }
-  const auto bytes = static_cast<uint32_t>(beep_.size() * sizeof(int16_t));
-  for (int i = 0; i < beeps; ++i) {
-    if (SDL_QueueAudio(device_, beep_.data(), bytes) != 0) {
-      return false;
+  const auto samples = [this](int ms) {
+    return static_cast<uint32_t>(int64_t{sampleRate_} * ms / 1000) * sizeof(int16_t);
+  };
+  for (const BellRun& run : runs) {
+    for (int i = 0; i < run.beeps; ++i) {
+      if (SDL_QueueAudio(device_, tone_.data(), samples(run.toneMs)) != 0 ||
+          SDL_QueueAudio(device_, gap_.data(), samples(run.gapMs)) != 0) {
+        return false;
+      }
     }
+  }
+  // Set going before it has samples, the device would play silence until they came.
+  if (opening) {
+    SDL_PauseAudioDevice(device_, 0);
   }
   return true;
 }
@@ -175,15 +185,14 @@ bool Bell::OpenDevice() {
   deviceSamples_ = got.samples;
   if (got.freq != sampleRate_) {
     sampleRate_ = got.freq;
-    const int tone = sampleRate_ * kBellToneMs / 1000;
-    beep_.assign(static_cast<size_t>(tone + sampleRate_ * kBellGapMs / 1000), 0);
-    for (int i = 0; i < tone; ++i) {
+    tone_.resize(static_cast<size_t>(int64_t{sampleRate_} * kBellToneMs / 1000));
+    for (size_t i = 0; i < tone_.size(); ++i) {
       // Which half of its period the sample falls in, counted in whole samples to stay exact.
       const bool high = (static_cast<int64_t>(i) * 2 * kBellHz / sampleRate_) % 2 == 0;
-      beep_[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
+      tone_[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
     }
+    gap_.assign(static_cast<size_t>(int64_t{sampleRate_} * kBellGapMs / 1000), 0);
   }
-  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
