@@ -13,7 +13,7 @@
 #include "host/layout.h"
 #include "host/moments.h"
 #include "machine/machine.h"
-#include "sdl/x_motion.h"
+#include "sdl/motion_hints.h"
 
 namespace host::sdl {
 
@@ -22,7 +22,8 @@ KeyModifiers ModifiersOf(uint16_t sdlModifiers);
 
 class Input {
  public:
-  explicit Input(SDL_Window* window) : motion_(window) { motion_.Hint(true); }
+  // With the window's motion hints, on while no button is held.
+  explicit Input(MotionHints& motion) : motion_(motion) { motion_.Hint(true); }
 
   // The window's layout, which maps the pointer's places to the screen, and how long a display
   // frame lasts, which paces hovering; the router hands them over after each window event.
@@ -46,7 +47,7 @@ class Input {
   // Capture and hints as the buttons the program sees held want them.
   void FollowButtons();
 
-  XMotion motion_;
+  MotionHints& motion_;
   ButtonTracker tracker_;
   Layout layout_;
   bool captured_ = false;
