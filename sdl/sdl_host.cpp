@@ -59,8 +59,6 @@ using host::Clock;
 // enough that looking costs the shuffle nothing.
 constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
 
-// SDL's own list of drivers without those that draw nowhere: with no display the program must say
-// so and end, not play on where nobody can see it. A driver the user names is used as named.
 // Why SDL's video did not start, and why it made no window, in the words of the platform: on
 // Windows there is no display to lack, and the report says itself that the window did not open.
 std::string VideoFailure() {
@@ -92,11 +90,29 @@ std::string WindowFailure() {
 #endif
 }
 
+// With no display the program must say so and end, not play on where nobody can see it: these
+// drivers make windows nobody sees.
+bool DrawsNowhere(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// What a user who names one of them is told.
+std::string HeadlessFailure(std::string_view driver) {
+#if defined(_WIN32)
+  return std::string("the environment variable SDL_VIDEODRIVER asks for the video driver \"") +
+         std::string(driver) + "\", which shows no window";
+#else
+  return "cannot open a window: SDL's video driver \"" + std::string(driver) +
+         "\" shows none (SDL_VIDEODRIVER)";
+#endif
+}
+
+// SDL's own list of drivers without those that draw nowhere.
 std::string ScreenDrivers() {
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view name = SDL_GetVideoDriver(i);
-    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+    if (DrawsNowhere(name)) {
       continue;
     }
     if (!drivers.empty()) {
@@ -224,6 +240,13 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   }
   if (started != 0) {
     error = VideoFailure();
+    SDL_Quit();
+    return nullptr;
+  }
+  // SDL tries the drivers it is given in turn, so one that draws nowhere may be the one it took.
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (window == nullptr && current != nullptr && DrawsNowhere(current)) {
+    error = HeadlessFailure(current);
     SDL_Quit();
     return nullptr;
   }
