@@ -7,7 +7,8 @@
 extern "C" {
 
 // Called once, before anything else here: finds the canvas and starts listening to the page. The
-// page reports its size and its input through the functions of web/input.h, the size at once.
+// page reports its size and its input through the slide_web_ functions at the end of this file
+// (defined in web/web_host.cpp), the size at once.
 void slide_page_open(int screenWidth, int screenHeight);
 
 // Puts columns x to x + width - 1 and rows y to y + height - 1 of `rgba`, the whole screen at one

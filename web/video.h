@@ -7,13 +7,12 @@
 #include <optional>
 
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/pacing.h"
 #include "machine/machine.h"
 #include "machine/screen.h"
 
 namespace host::web {
-
-using Clock = std::chrono::steady_clock;
 
 class Video {
  public:
