@@ -16,8 +16,9 @@ namespace host::web {
 
 class Video {
  public:
-  // The page's size in device pixels: a new layout, and a new pointer when its scale changed.
-  void Resized(int width, int height);
+  // The page's size in device pixels and the view and fit it shows: a new layout, and a new
+  // pointer when its scale changed.
+  void Resized(int width, int height, PageView view, PageFit fit);
   const Layout& PageLayout() const { return layout_; }
 
   // A new machine, of which nothing has been presented yet. The canvas still shows the frame of

@@ -136,8 +136,13 @@ void WebHost::OfferReplay(machine::Machine& machine) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void slide_web_resized(int width, int height) {
-  host::web::ThePage().video.Resized(width, height);
+EMSCRIPTEN_KEEPALIVE void slide_web_resized(int width, int height, int view, int fit,
+                                            int fingerPixels) {
+  const host::PageFit pageFit = fit == 1 ? host::PageFit::kCrisp : host::PageFit::kFill;
+  const bool board =
+      view == 1 || (view == 2 && host::TilesTooSmall(width, height, pageFit, fingerPixels));
+  host::web::ThePage().video.Resized(
+      width, height, board ? host::PageView::kBoard : host::PageView::kScreen, pageFit);
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_pointer(int x, int y, int buttons) {
