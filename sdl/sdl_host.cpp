@@ -24,7 +24,7 @@ namespace host::sdl {
 
 namespace {
 
-using sdl::Clock;
+using host::Clock;
 
 // How often a busy program gets to see new input: often enough that nobody feels it, seldom
 // enough that looking costs the shuffle nothing.
@@ -113,7 +113,7 @@ struct SdlHost::Parts {
   Clock::time_point Now() const { return Clock::now(); }
   int64_t NsOfDay() { return timeOfDay.Ns(); }
   bool Shown() const { return video.Shown(); }
-  void Serve(machine::Machine& machine, Clock::time_point now) {
+  void DoWhatIsDue(machine::Machine& machine, Clock::time_point now) {
     window->Tend(now);
     input.Tend(machine, now);
     video.PresentIfDue(machine, now);
@@ -123,8 +123,8 @@ struct SdlHost::Parts {
     return Earliest(Earliest(video.NextMoment(machine), input.NextMoment()), window->NextMoment());
   }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
-  void Look(machine::Machine& machine) { events.Drain(machine); }
-  Clock::duration LookInterval() const { return kEventCheckInterval; }
+  void TakeInput(machine::Machine& machine) { events.Drain(machine); }
+  Clock::duration InputCheckInterval() const { return kEventCheckInterval; }
 
   Library library;
   std::unique_ptr<sdl::Window> window;
