@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 
 import { kCases } from './engine-cases.mjs';
 import { kEngines } from './engines.mjs';
-import { expectedLayout, kSite, Player } from './harness.mjs';
+import { expectedLayout, kSite, plainPage, Player } from './harness.mjs';
 import { serve } from '../../scripts/serve.mjs';
 
 const kName = process.env.SLIDE_ENGINE ?? 'chromium';
@@ -34,6 +34,8 @@ async function openGame(t, { width = 1280, height = 800, scale = 1 } = {}) {
   t.after(() => page.close());
   const player = new Player(t, page, expectedLayout(width, height, scale));
   await page.goto(site.url);
+  // The help's control and the first visit's hint lie over the black beside the picture.
+  await page.evaluate(plainPage);
   await player.waitFor('the program to start', async () => {
     const { loading, trouble } = await page.evaluate(() => ({
       loading: !document.getElementById('loading').hidden,
