@@ -5,8 +5,8 @@
 // list of them, each a subtest of the row.
 import assert from 'node:assert/strict';
 
-import { Board, cellAim, colourAt, expectBoard, kBoard, kEmblem, kLeftBox, kScreenHeight, kScreenWidth,
-         kSecondsField, measuredLayout, readPicture } from './harness.mjs';
+import { Board, cellAim, colourAt, expectBoard, kBoard, kBoardWindow, kEmblem, kLeftBox, kScreenHeight,
+         kScreenWidth, kSecondsField, measuredLayout, readPicture } from './harness.mjs';
 
 // The File menu's first item, "ソート", below the emblem.
 const kShuffleItem = { x: kEmblem.x, y: 40 };
@@ -61,6 +61,28 @@ function emptyCells(player, shot) {
     }
   }
   return empty.join();
+}
+
+// A click with the mouse in the middle of the element `selector` names.
+async function clickOn(player, selector) {
+  const at = await player.page.evaluate((selector) => {
+    const box = document.querySelector(selector).getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  }, selector);
+  await player.page.mouse.move(at.x, at.y);
+  await player.page.mouse.down();
+  await player.page.mouse.up();
+}
+
+// The help's control, which the rows' plain page keeps out of their shots.
+function showControl(player, shown) {
+  return player.page.evaluate((visibility) => {
+    document.getElementById('help-button').style.visibility = visibility;
+  }, shown ? '' : 'hidden');
+}
+
+function helpOpen(player) {
+  return player.page.evaluate(() => document.getElementById('help').open);
 }
 
 async function offerShown(player) {
@@ -196,6 +218,73 @@ export const kCases = [
       }
       // A fitted picture below two device pixels a screen pixel draws a tile differently in each
       // cell, so the cells are told apart by which is empty.
+      assert.equal(emptyCells(player, shot), '15');
+      const aim = cellAim(4, 3);
+      await player.click(aim.x, aim.y);
+      await player.waitFor('a click on the tile above the empty cell to slide it',
+                           async () => emptyCells(player, await player.shot('slid')) === '11', 5);
+    },
+  },
+  {
+    id: 'help',
+    name: 'the help opens from its control, inside the page, and Escape closes it',
+    pages: kScreens,
+    async run(player) {
+      await showControl(player, true);
+      await clickOn(player, '#help-button');
+      await player.waitFor('the help to open', () => helpOpen(player), 5);
+      const help = await player.page.evaluate(() => {
+        const box = document.getElementById('help').getBoundingClientRect();
+        return { title: document.getElementById('help-title').textContent, left: box.left, top: box.top,
+                 right: box.right, bottom: box.bottom, width: innerWidth, height: innerHeight };
+      });
+      assert.equal(help.title, 'How to play SLIDE');
+      assert.ok(help.left >= 0 && help.top >= 0 && help.right <= help.width && help.bottom <= help.height,
+                `the help lies outside the page: ${JSON.stringify(help)}`);
+      // Drawn, not only open: the help's own grey just inside its top left corner.
+      await player.waitFor('the help on the screen', async () => {
+        const shot = await player.shot('help');
+        const { ratio } = player.layout;
+        return colourAt(shot, Math.floor((help.left + 4) * ratio), Math.floor((help.top + 4) * ratio)) === 'F4F4F4';
+      }, 5);
+      await player.key('Escape');
+      await player.waitFor('the help to close', async () => !(await helpOpen(player)), 5);
+      assert.equal(await player.page.evaluate(() => document.getElementById('replay').hidden), true,
+                   'Escape over the help ended the program');
+    },
+  },
+  {
+    id: 'board',
+    name: 'the board view, chosen in the help: the board window at finger size, and a click slides a tile',
+    pages: kScreens,
+    async run(player) {
+      await showControl(player, true);
+      await clickOn(player, '#help-button');
+      await player.waitFor('the help to open', () => helpOpen(player), 5);
+      await clickOn(player, '#view-board');
+      await clickOn(player, '#help .close');
+      await showControl(player, false);
+      await player.waitFor('the board view', () => player.page.evaluate(
+        () => document.documentElement.dataset.view === 'board' && !document.getElementById('help').open), 5);
+      await player.page.waitForTimeout(300);
+      const shot = await player.shot('board');
+      const { ratio } = player.layout;
+      // What is not black is the board window alone, enlarged by s in each direction.
+      const box = measuredLayout(shot, ratio);
+      const scale = box.width / kBoardWindow.width;
+      assert.ok(Math.abs(box.height / (kBoardWindow.height * scale) - 1) < 0.01,
+                `the board window is ${box.width} x ${box.height} device pixels`);
+      assert.ok((kBoard.cell * scale) / ratio >= 36, `a tile is ${(kBoard.cell * scale) / ratio} CSS pixels`);
+      player.layout = { offsetX: box.offsetX - kBoardWindow.x * scale, offsetY: box.offsetY - kBoardWindow.y * scale,
+                        width: kScreenWidth * scale, height: kScreenHeight * scale, ratio };
+      const picture = readPicture('start.png');
+      let wrong = 0;
+      for (let y = kBoardWindow.y; y < kBoardWindow.y + kBoardWindow.height; ++y) {
+        for (let x = kBoardWindow.x; x < kBoardWindow.x + kBoardWindow.width; ++x) {
+          wrong += player.screenColour(shot, x, y) === colourAt(picture, 2 * x, 2 * y) ? 0 : 1;
+        }
+      }
+      assert.equal(wrong, 0, `${wrong} screen pixels of the board window are not the start picture's`);
       assert.equal(emptyCells(player, shot), '15');
       const aim = cellAim(4, 3);
       await player.click(aim.x, aim.y);
