@@ -1,4 +1,4 @@
-// The bell's one queue: a beep plays after those before it, and no more than the limit wait.
+// The bell's one queue: a beep plays after those before it, shortened while the sound is behind.
 #include "host/bell_queue.h"
 
 #include <algorithm>
@@ -10,26 +10,36 @@ namespace host {
 
 namespace {
 
-constexpr BellQueue::Clock::duration kBeepLength =
-    std::chrono::milliseconds(kBellToneMs + kBellGapMs);
+using std::chrono::milliseconds;
+
+constexpr int kFullMs = kBellToneMs + kBellGapMs;
+constexpr int kShortestMs = kShortestBellToneMs + kShortestBellGapMs;
+// More than this many can never sound in time; counting on would only risk the counter.
+constexpr int kMostAsked = kLongestBellLagMs / kShortestMs;
 
 }  // namespace
 
 void BellQueue::Ask() {
-  asked_ = std::min(asked_ + 1, kMaxBellsQueued);
+  asked_ = std::min(asked_ + 1, kMostAsked);
 }
 
 BellRun BellQueue::TakeAsked(Clock::time_point now) {
   const int asked = std::exchange(asked_, 0);
-  // A beep still in its gap counts: the next one may not start before the gap has passed.
-  const Clock::duration left = std::max(playedAt_ - now, Clock::duration::zero());
-  const auto sounding = static_cast<int>((left + kBeepLength - Clock::duration(1)) / kBeepLength);
-  const int beeps = std::min(asked, kMaxBellsQueued - sounding);
-  if (beeps <= 0) {
+  // What is still to play, the gap of the last beep included: the new beeps come after it.
+  const auto behindMs = static_cast<int>(
+      std::chrono::ceil<milliseconds>(std::max(playedAt_ - now, Clock::duration::zero())).count());
+  const int beeps = std::min(asked, std::max(0, (kLongestBellLagMs - behindMs) / kShortestMs));
+  if (beeps == 0) {
     return {};
   }
-  playedAt_ = std::max(playedAt_, now) + beeps * kBeepLength;
-  return {.beeps = beeps, .restAt = playedAt_ + std::chrono::milliseconds(kBellRestMs)};
+  // The beeps share what is left of the lag allowed, each as long as a full one at most.
+  const int eachMs = std::clamp(std::max(kBellLagMs - behindMs, 0) / beeps, kShortestMs, kFullMs);
+  const int gapMs = std::max(eachMs / 3, kShortestBellGapMs);
+  playedAt_ = std::max(playedAt_, now) + milliseconds(beeps * eachMs);
+  return {.beeps = beeps,
+          .toneMs = eachMs - gapMs,
+          .gapMs = gapMs,
+          .restAt = playedAt_ + milliseconds(kBellRestMs)};
 }
 
 }  // namespace host

@@ -87,11 +87,15 @@ constexpr std::array kRows = std::to_array<KeyRow>({
     {0x60, "Numpad8", Kind::kKeypad, "8", "ArrowUp"}, {0x61, "Numpad9", Kind::kKeypad, "9", "PageUp"},
     {0x62, "Numpad0", Kind::kKeypad, "0", "Insert"}, {0x63, "NumpadDecimal", Kind::kKeypad, ".", "Delete"},
     {0x64, "IntlBackslash", Kind::kText, "\\", "|"},
+    // The Menu key, and below the Hiragana/Katakana key, have no place on the machine's keyboard,
+    // yet they are keys and no modifiers: they type its spare function keys vf.3 and vf.4.
+    {0x65, "ContextMenu", Kind::kScan, {}, {}, 0x54},
     {0x67, "NumpadEqual", Kind::kFixed, "="},
     {0x85, "NumpadComma", Kind::kFixed, ","},
     // The keys of a Japanese keyboard: \ and _ beside the right Shift, the yen key, and XFER and
     // NFER where conversion and no conversion are.
     {0x87, "IntlRo", Kind::kText, "\\", "_"},
+    {0x88, "KanaMode", Kind::kScan, {}, {}, 0x55},
     {0x89, "IntlYen", Kind::kText, "\\", "|"},
     {0x8A, "Convert", Kind::kScan, {}, {}, 0x35},
     {0x8B, "NonConvert", Kind::kScan, {}, {}, 0x51},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/button_tracker.h"
 #include "host/host_loop.h"
 #include "host/idle_policy.h"
 #include "machine/machine.h"
@@ -23,7 +24,7 @@ class MemoryHost : public machine::Host {
  public:
   // --- The script.
   // One pointer state per driver poll (function 3); the last one repeats. Empty: (0, 0), no
-  // buttons.
+  // buttons. Each reaches the driver through the button tracker, as a real host's pointer does.
   std::vector<machine::PointerEvent> mouse;
   // Keys put into the key buffer once that many driver polls have passed (0: before the first).
   std::multimap<int, std::string> keys;
@@ -61,8 +62,7 @@ class MemoryHost : public machine::Host {
  private:
   void DeliverKeys(machine::Machine& machine);
   size_t nextMouse_ = 0;
-  bool fed_ = false;
-  machine::PointerEvent lastFed_;
+  ButtonTracker tracker_;
   HostLoop loop_;
 };
 

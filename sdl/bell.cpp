@@ -1,6 +1,7 @@
 // The bell. An open SDL2 device keeps its audio thread busy, paused or not, silent or not, so the
 // device is opened for a burst of beeps and closed once they have played; and SDL's sound is not
-// started at all until the first beep, since most runs of a puzzle never ring.
+// started at all until the first beep, since most runs of a puzzle never ring, nor on a machine
+// that surely has no sound device.
 #include "sdl/bell.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 
 #include "host/bell_tone.h"
 #include "sdl/report.h"
+#if !defined(_WIN32)
+#include "sdl/sound_devices.h"
+#endif
 
 namespace host::sdl {
 
@@ -47,7 +51,7 @@ void Bell::Ring(Clock::time_point now) {
     if (silent_) {
       return;
     }
-    handed_ += run.beeps;
+    handed_.push_back(run);
     restAt_ = run.restAt;
   }
   if (thread_ != nullptr) {
@@ -67,10 +71,10 @@ void Bell::Finish() {
   {
     const std::lock_guard lock(mutex_);
     finishing_ = true;
-    if (!silent_) {
-      handed_ += run.beeps;
+    if (!silent_ && run.beeps > 0) {
+      handed_.push_back(run);
     }
-    start = handed_ > 0 && thread_ == nullptr;
+    start = !handed_.empty() && thread_ == nullptr;
   }
   if (start && !StartThread()) {
     return;
@@ -95,10 +99,10 @@ bool Bell::StartThread() {
 void Bell::Serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (handed_ > 0) {
-      const int beeps = std::exchange(handed_, 0);
+    if (!handed_.empty()) {
+      const std::vector<BellRun> runs = std::exchange(handed_, {});
       lock.unlock();
-      const bool played = Play(beeps);
+      const bool played = Play(runs);
       lock.lock();
       if (!played) {
         silent_ = true;
@@ -112,7 +116,7 @@ void Bell::Serve() {
       return;
     } else if (device_ == 0) {
       wake_.wait(lock);
-    } else if (wake_.wait_until(lock, restAt_) == std::cv_status::timeout && handed_ == 0 &&
+    } else if (wake_.wait_until(lock, restAt_) == std::cv_status::timeout && handed_.empty() &&
                !finishing_) {
       lock.unlock();
       // A device slow to start may still be playing; it is looked at again once it has played.
@@ -127,15 +131,25 @@ void Bell::Serve() {
 }
 
 // No sound device is no error: the bell stays silent for the rest of the run.
-bool Bell::Play(int beeps) {
-  if (device_ == 0 && !OpenDevice()) {
+bool Bell::Play(const std::vector<BellRun>& runs) {
+  const bool opening = device_ == 0;
+  if (opening && !OpenDevice()) {
     return false;
   }
-  const auto bytes = static_cast<uint32_t>(beep_.size() * sizeof(int16_t));
-  for (int i = 0; i < beeps; ++i) {
-    if (SDL_QueueAudio(device_, beep_.data(), bytes) != 0) {
-      return false;
+  const auto samples = [this](int ms) {
+    return static_cast<uint32_t>(int64_t{sampleRate_} * ms / 1000) * sizeof(int16_t);
+  };
+  for (const BellRun& run : runs) {
+    for (int i = 0; i < run.beeps; ++i) {
+      if (SDL_QueueAudio(device_, tone_.data(), samples(run.toneMs)) != 0 ||
+          SDL_QueueAudio(device_, gap_.data(), samples(run.gapMs)) != 0) {
+        return false;
+      }
     }
+  }
+  // Set going before it has samples, the device would play silence until they came.
+  if (opening) {
+    SDL_PauseAudioDevice(device_, 0);
   }
   return true;
 }
@@ -157,6 +171,11 @@ void Bell::PlayOut() {
 bool Bell::OpenDevice() {
   const QuietStandardError quiet;
   if (!audioStarted_) {
+#if !defined(_WIN32)
+    if (!MayHaveSoundDevice(SoundPlacesFromEnvironment())) {
+      return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       return false;
     }
@@ -175,15 +194,14 @@ bool Bell::OpenDevice() {
   deviceSamples_ = got.samples;
   if (got.freq != sampleRate_) {
     sampleRate_ = got.freq;
-    const int tone = sampleRate_ * kBellToneMs / 1000;
-    beep_.assign(static_cast<size_t>(tone + sampleRate_ * kBellGapMs / 1000), 0);
-    for (int i = 0; i < tone; ++i) {
+    tone_.resize(static_cast<size_t>(int64_t{sampleRate_} * kBellToneMs / 1000));
+    for (size_t i = 0; i < tone_.size(); ++i) {
       // Which half of its period the sample falls in, counted in whole samples to stay exact.
       const bool high = (static_cast<int64_t>(i) * 2 * kBellHz / sampleRate_) % 2 == 0;
-      beep_[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
+      tone_[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
     }
+    gap_.assign(static_cast<size_t>(int64_t{sampleRate_} * kBellGapMs / 1000), 0);
   }
-  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 

@@ -41,7 +41,7 @@ class Bell {
   void Serve();
   // Starts the bell's thread; false when there is none to be had.
   bool StartThread();
-  bool Play(int beeps);
+  bool Play(const std::vector<BellRun>& runs);
   void PlayOut();
   bool OpenDevice();
   void CloseDevice();
@@ -57,7 +57,7 @@ class Bell {
   // What the two threads hand each other, under mutex_.
   std::mutex mutex_;
   std::condition_variable wake_;
-  int handed_ = 0;
+  std::vector<BellRun> handed_;
   Clock::time_point restAt_;
   bool finishing_ = false;
   bool silent_ = false;
@@ -67,7 +67,9 @@ class Bell {
   SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 0;
   int deviceSamples_ = 0;
-  std::vector<int16_t> beep_;
+  // A full beep's tone, whose start a shorter one plays, and a full gap's silence.
+  std::vector<int16_t> tone_;
+  std::vector<int16_t> gap_;
 };
 
 }  // namespace host::sdl

@@ -11,29 +11,22 @@
 // or the display before, the wait itself finds what needs a pump.
 #pragma once
 
-#include <SDL.h>
-
-#include <chrono>
 #include <optional>
+
+#include "sdl/window.h"
 
 namespace host::sdl {
 
-using Clock = std::chrono::steady_clock;
-
-class WaylandWindow;
-
 class DisplayWait {
  public:
-  // Finds the window's X or Wayland connection; without one (another video driver) Usable() stays
-  // false. With `native`, the host's own Wayland window (and `window` nullptr), its connection,
-  // which the host reads itself: SDL has only its queue then.
-  DisplayWait(SDL_Window* window, WaylandWindow* native);
+  // On the window's connection; without one (another video driver) Usable() stays false.
+  explicit DisplayWait(DisplayConnection* connection) : connection_(connection) {}
 
-  // A Wayland server sends a held key once: SDL makes its repeats in its own wait, which the host
-  // then uses until the key is let go. The host's own window makes its repeats itself.
-  bool Usable() const;
+  // False where SDL must wait itself: no connection, one that failed, or one whose window wants
+  // SDL's wait just now.
+  bool Usable() const { return connection_ != nullptr && !failed_ && connection_->Waitable(); }
 
-  // Wayland has no motion hints: a hovering 1000 Hz mouse has the server send a thousand events a
+  // A server without motion hints (Wayland) has a hovering 1000 Hz mouse send a thousand events a
   // second, and the host would wake for each. Called when what the server sent came to motion held
   // back: the connection is left unread until `until` (a display frame on), and then read whole. A
   // press meanwhile waits that long at most. On X11, whose hints do this already, it does nothing.
@@ -44,16 +37,8 @@ class DisplayWait {
   bool Wait(std::optional<Clock::time_point> until);
 
  private:
-  enum class Library { kSettled, kQueued, kFailed };
-  // Sends the server what the display library holds for it, and says whether the library holds
-  // events read from the connection and not yet SDL's, which a sleep on the connection would miss.
-  Library Settle();
-
-  int fd_ = -1;
-  // The X Display* or the wl_display*, whichever the window is on; the types stay out of here.
-  void* x11_ = nullptr;
-  void* wayland_ = nullptr;
-  bool nativeWindow_ = false;
+  DisplayConnection* connection_;
+  bool failed_ = false;
   std::optional<Clock::time_point> held_;
 };
 

@@ -35,12 +35,13 @@ constexpr std::array kRows = std::to_array<EvdevRow>({
     {75, 0x5C}, {76, 0x5D}, {77, 0x5E}, {78, 0x57},         // keypad 4 5 6 +
     {79, 0x59}, {80, 0x5A}, {81, 0x5B}, {82, 0x62}, {83, 0x63},  // keypad 1 2 3 0 .
     {86, 0x64}, {87, 0x44}, {88, 0x45}, {89, 0x87},         // the key left of Z, F11, F12, Ro
-    {92, 0x8A}, {94, 0x8B}, {96, 0x58}, {98, 0x54},         // Henkan Muhenkan, keypad Enter /
+    {92, 0x8A}, {93, 0x88}, {94, 0x8B},                     // Henkan Katakana/Hiragana Muhenkan
+    {96, 0x58}, {98, 0x54},                                 // keypad Enter /
     {99, 0x46},                                             // Print Screen (SysRq)
     {102, 0x4A}, {103, 0x52}, {104, 0x4B}, {105, 0x50},     // Home Up PageUp Left
     {106, 0x4F}, {107, 0x4D}, {108, 0x51}, {109, 0x4E},     // Right End Down PageDown
     {110, 0x49}, {111, 0x4C}, {117, 0x67}, {119, 0x48},     // Insert Delete, keypad =, Pause
-    {121, 0x85}, {124, 0x89},                               // keypad , Yen
+    {121, 0x85}, {124, 0x89}, {127, 0x65},                  // keypad , Yen, Menu (Compose)
 });
 // clang-format on
 

@@ -1,23 +1,20 @@
-// The event switch: window events to the video and the window's shape, the rest to input.
+// The event switch: window events to the video and the window, the rest to input.
 #include "sdl/events.h"
 
 #include "host/keys.h"
 #include "sdl/report.h"
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-#include "sdl/wayland_window.h"
-#endif
 
 namespace host::sdl {
 
-Events::Events(Video& video, WindowShape& shape, Input& input, WaylandWindow* native)
-    : video_(video), shape_(shape), input_(input), native_(native) {
+Events::Events(Video& video, Window& window, Input& input)
+    : video_(video), window_(window), input_(input) {
   input_.Follow(video_.WindowLayout(), video_.Refresh());
 }
 
 void Events::HandleWindowEvent(machine::Machine& machine, const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      shape_.KeepWithinLimit();
+      window_.KeepWithinLimit();
       video_.Resized();
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -49,7 +46,7 @@ void Events::HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& event
     // The host's own key: the program never sees it, so a shuffle runs on. Held down, it toggles
     // once.
     if (event.repeat == 0) {
-      shape_.ToggleFullscreen();
+      window_.ToggleFullscreen();
     }
     return;
   }
@@ -84,11 +81,9 @@ void Events::Handle(machine::Machine& machine, const SDL_Event& event) {
 }
 
 void Events::Drain(machine::Machine& machine) {
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-  if (native_ != nullptr && !native_->Pump()) {
+  if (!window_.Pump()) {
     ThrowDisplayLost();
   }
-#endif
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     Handle(machine, event);

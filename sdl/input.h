@@ -12,7 +12,7 @@
 #include "host/keys.h"
 #include "host/layout.h"
 #include "machine/machine.h"
-#include "sdl/x_motion.h"
+#include "sdl/motion_hints.h"
 
 namespace host::sdl {
 
@@ -23,7 +23,8 @@ KeyModifiers ModifiersOf(uint16_t sdlModifiers);
 
 class Input {
  public:
-  explicit Input(SDL_Window* window) : motion_(window) { motion_.Hint(true); }
+  // With the window's motion hints, on while no button is held.
+  explicit Input(MotionHints& motion) : motion_(motion) { motion_.Hint(true); }
 
   // The window's layout, which maps the pointer's places to the screen, and how long a display
   // frame lasts, which paces hovering; the router hands them over after each window event.
@@ -47,7 +48,7 @@ class Input {
   // Capture and hints as the buttons the program sees held want them.
   void FollowButtons();
 
-  XMotion motion_;
+  MotionHints& motion_;
   ButtonTracker tracker_;
   Layout layout_;
   bool captured_ = false;

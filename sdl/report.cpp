@@ -2,12 +2,9 @@
 // looked for.
 #include "sdl/report.h"
 
-#include <SDL_syswm.h>
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-#include <wayland-client.h>
-#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -20,19 +17,9 @@ namespace host::sdl {
 namespace {
 
 bool warned = false;
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-// The Wayland connection SDL speaks through, when it does.
-wl_display* wayland = nullptr;
-#endif
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-// Xlib calls this when its connection fails, and ends the process should it return.
-int XConnectionLost(Display* display) {
-  std::cerr << "slide: lost the connection to the X display " << DisplayString(display) << '\n'
-            << std::flush;
-  std::exit(1);
-}
-#endif
+// The Wayland connection the window speaks through, when it does, and how to ask for its error.
+const void* wayland = nullptr;
+int (*waylandError)(const void* display) = nullptr;
 
 std::string WaylandLossLine(const std::string& reason) {
   // The library finds the display by this name, and without one by its own default.
@@ -44,18 +31,14 @@ std::string WaylandLossLine(const std::string& reason) {
 // What to say when the Wayland connection has failed; nothing while it holds, or where SDL speaks
 // no Wayland.
 std::optional<std::string> WaylandLoss() {
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-  if (wayland == nullptr) {
+  if (waylandError == nullptr) {
     return std::nullopt;
   }
-  const int error = wl_display_get_error(wayland);
+  const int error = waylandError(wayland);
   if (error == 0) {
     return std::nullopt;
   }
   return WaylandLossLine(std::strerror(error));
-#else
-  return std::nullopt;
-#endif
 }
 
 // Held while standard error goes nowhere, and while a line of ours is written.
@@ -66,30 +49,9 @@ std::mutex& StandardError() {
 
 }  // namespace
 
-void WatchDisplay(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
-    return;
-  }
-#if defined(SDL_VIDEO_DRIVER_X11)
-  if (info.subsystem == SDL_SYSWM_X11) {
-    XSetIOErrorHandler(XConnectionLost);
-  }
-#endif
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-  if (info.subsystem == SDL_SYSWM_WAYLAND) {
-    wayland = info.info.wl.display;
-  }
-#endif
-}
-
-void WatchDisplay(wl_display* display) {
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+void WatchWaylandError(int (*errorOf)(const void* display), const void* display) {
+  waylandError = errorOf;
   wayland = display;
-#else
-  static_cast<void>(display);
-#endif
 }
 
 void ThrowDisplayLost() {

@@ -21,9 +21,13 @@ struct DisplayLost {
 // display, and status 1. Xlib cannot go on without its server and ends the process from within;
 // SDL turns a lost Wayland connection into a request to close, which ThrowIfDisplayLost tells
 // apart.
+// (Both are the window system's, in window_system_*.cpp.)
 void WatchDisplay(SDL_Window* window);
 // The same for the connection of the host's own Wayland window.
 void WatchDisplay(wl_display* display);
+// For the window systems: from now on the Wayland connection's failure is what `errorOf` says, an
+// errno value, and 0 while the connection holds.
+void WatchWaylandError(int (*errorOf)(const void* display), const void* display);
 // Throws DisplayLost when the connection to the watched display has failed.
 void ThrowIfDisplayLost();
 // Throws DisplayLost for the watched Wayland connection, which has just failed in a call that set

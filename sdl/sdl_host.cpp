@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -17,11 +16,9 @@
 #include "sdl/events.h"
 #include "sdl/input.h"
 #include "sdl/report.h"
+#include "sdl/sdl_window.h"
 #include "sdl/video.h"
-#include "sdl/window_shape.h"
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-#include "sdl/wayland_window.h"
-#endif
+#include "sdl/window_system.h"
 
 // GCC and Clang say in different ways that the address checker is built in.
 #if defined(__SANITIZE_ADDRESS__)
@@ -110,127 +107,41 @@ std::string ScreenDrivers() {
   return drivers;
 }
 
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-// Where `name` stands in a list of drivers, as the index of its first letter; SDL takes the names
-// in any case.
-std::optional<size_t> DriverAt(std::string_view drivers, std::string_view name) {
-  for (size_t at = 0; at <= drivers.size();) {
-    const size_t end = std::min(drivers.find(',', at), drivers.size());
-    if (end - at == name.size() && SDL_strncasecmp(&drivers[at], name.data(), name.size()) == 0) {
-      return at;
-    }
-    at = end + 1;
-  }
-  return std::nullopt;
-}
-
-using OwnWindow = std::unique_ptr<WaylandWindow>;
-WaylandWindow* Native(const OwnWindow& own) {
-  return own.get();
-}
-std::optional<Clock::time_point> RepeatDue(const OwnWindow& own) {
-  return own != nullptr ? own->NextMoment() : std::nullopt;
-}
-void TendRepeats(OwnWindow& own, Clock::time_point now) {
-  if (own != nullptr) {
-    own->Tend(now);
-  }
-}
-
-// SDL's window on Wayland loads a GL driver even for a window surface drawn by the CPU, tens of
-// milliseconds and of megabytes that the game never uses, so there the host opens its window
-// itself and SDL keeps only its event queue. The drivers before Wayland in the list go first, as
-// SDL would try them; a user who chose how SDL makes the window's pixels gets SDL's window; should
-// the host's own window fail, SDL tries its list as a whole, and its reasons are the ones told.
-int StartVideo(const std::string& drivers, bool framebufferChosen, OwnWindow& own) {
-  const std::optional<size_t> wayland = DriverAt(drivers, "wayland");
-  if (framebufferChosen || !wayland) {
-    return SDL_Init(SDL_INIT_VIDEO);
-  }
-  if (*wayland > 0) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.substr(0, *wayland - 1).c_str());
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-      return 0;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  }
-  // The window hands what happens to it to SDL's queue from the first round trip on.
-  if (SDL_Init(SDL_INIT_EVENTS) == 0) {
-    std::string unused;
-    own = WaylandWindow::Open("SLIDE", unused);
-    if (own != nullptr) {
-      WatchDisplay(own->Display());
-      return 0;
-    }
-  }
-  return SDL_Init(SDL_INIT_VIDEO);
-}
-#else
-// Without Wayland every window is SDL's.
-struct OwnWindow {};
-WaylandWindow* Native(const OwnWindow& /*own*/) {
-  return nullptr;
-}
-std::optional<Clock::time_point> RepeatDue(const OwnWindow& /*own*/) {
-  return std::nullopt;
-}
-void TendRepeats(OwnWindow& /*own*/, Clock::time_point /*now*/) {}
-int StartVideo(const std::string& /*drivers*/, bool /*framebufferChosen*/, OwnWindow& /*own*/) {
-  return SDL_Init(SDL_INIT_VIDEO);
-}
-#endif
-
-// The library, and the window, outlive every part that uses them.
+// The library outlives every part that uses it.
 struct Library {
   ~Library() { SDL_Quit(); }
-};
-struct Window {
-  ~Window() {
-    if (window != nullptr) {
-      SDL_DestroyWindow(window);
-    }
-  }
-  SDL_Window* window = nullptr;
 };
 
 }  // namespace
 
 // The host's side of the loop.
 struct SdlHost::Parts {
-  // SDL's window `w`, or the host's own (and `w` nullptr).
-  Parts(SDL_Window* w, OwnWindow own)
-      : window{w},
-        own(std::move(own)),
-        video(w, Native(this->own)),
-        shape(w, Native(this->own)),
-        input(w),
-        events(video, shape, input, Native(this->own)),
-        display(w, Native(this->own)) {}
+  explicit Parts(std::unique_ptr<sdl::Window> w)
+      : window(std::move(w)),
+        video(*window),
+        input(window->Hints()),
+        events(video, *window, input),
+        display(window->Connection()) {}
 
   Clock::time_point Now() const { return Clock::now(); }
   int64_t NsOfDay() { return timeOfDay.Ns(); }
   bool Shown() const { return video.Shown(); }
   void Serve(machine::Machine& machine, Clock::time_point now) {
-    TendRepeats(own, now);
+    window->Tend(now);
     input.Tend(machine, now);
     video.PresentIfDue(machine, now);
-    if (video.HasPresented() && !shape.LimitSet()) {
-      shape.SetLimit();
-    }
     bell.Ring(now);
   }
   std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const {
-    return Earliest(Earliest(video.NextMoment(machine), input.NextMoment()), RepeatDue(own));
+    return Earliest(Earliest(video.NextMoment(machine), input.NextMoment()), window->NextMoment());
   }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
   void Look(machine::Machine& machine) { events.Drain(machine); }
   Clock::duration LookInterval() const { return kEventCheckInterval; }
 
   Library library;
-  Window window;
-  OwnWindow own;
+  std::unique_ptr<sdl::Window> window;
   sdl::Video video;
-  sdl::WindowShape shape;
   sdl::Input input;
   sdl::Events events;
   sdl::DisplayWait display;
@@ -304,30 +215,27 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
   }
   int started = 0;
-  OwnWindow own;
+  std::unique_ptr<sdl::Window> window;
   {
     // The display libraries that find no display say so on standard error; the player is told
     // once, below, in a line of our own.
     const sdl::QuietStandardError quiet;
-    started = StartVideo(drivers, framebufferChosen, own);
+    started = sdl::StartVideo(drivers, framebufferChosen, window);
   }
   if (started != 0) {
     error = VideoFailure();
     SDL_Quit();
     return nullptr;
   }
-  SDL_Window* window = nullptr;
-  if (Native(own) == nullptr) {
-    const SDL_Rect place = sdl::StartPlace();
-    window = SDL_CreateWindow("SLIDE", place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    window = sdl::SdlWindow::Open();
     if (window == nullptr) {
       error = WindowFailure();
       SDL_Quit();
       return nullptr;
     }
-    sdl::WatchDisplay(window);
   }
-  auto parts = std::make_unique<Parts>(window, std::move(own));
+  auto parts = std::make_unique<Parts>(std::move(window));
   if (!parts->video.OpenView(framebufferChosen, error)) {
     return nullptr;
   }

@@ -15,18 +15,13 @@
 #include "machine/compose.h"
 #include "machine/machine.h"
 #include "sdl/view.h"
+#include "sdl/window.h"
 
 namespace host::sdl {
 
-using Clock = std::chrono::steady_clock;
-
-class WaylandWindow;
-
 class Video {
  public:
-  // In SDL's window, or with `native` in the host's own Wayland window (and `window` nullptr).
-  Video(SDL_Window* window, WaylandWindow* native);
-  ~Video();
+  explicit Video(Window& window);
   Video(const Video&) = delete;
   Video& operator=(const Video&) = delete;
 
@@ -65,14 +60,12 @@ class Video {
  private:
   void Present(machine::Machine& machine, Clock::time_point now);
   void MakePointer();
-  Clock::duration DisplayRefresh() const;
   void SettlePointer();
 
-  SDL_Window* window_;
-  WaylandWindow* native_;
+  Window& window_;
   std::unique_ptr<View> view_;
   Layout layout_;
-  // The size the window has on the display, which may not be SDL's idea of it.
+  // The size the window has on the display.
   WindowSize shownSize_;
   FramePacing pacing_;
 
@@ -84,9 +77,7 @@ class Video {
       std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
   bool drawWhole_ = true;
 
-  SDL_Cursor* cursor_ = nullptr;
   int cursorScale_ = 0;
-  bool movesPointer_;
   // The pointer as the program left it before the first frame; the driver starts it hidden.
   bool pointerShown_ = false;
   std::optional<ScreenPoint> pointerPlace_;

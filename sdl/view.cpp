@@ -8,7 +8,6 @@
 #include "sdl/renderer_view.h"
 #include "sdl/report.h"
 #include "sdl/surface_view.h"
-#include "sdl/wayland_view.h"
 
 namespace host::sdl {
 
@@ -21,12 +20,10 @@ struct Presenter {
 };
 
 // The window surface drawn by the CPU paints the first frame soonest and costs least memory. Some
-// drivers (Wayland) have none without the accelerated framebuffer, which costs far more memory,
-// and time at each frame, than drawing in the compositor's shared memory, or, failing that, a
-// renderer handed only the part of the screen that changed.
-constexpr std::array<Presenter, 3> kPresenters{{
+// drivers (Wayland) have none without the accelerated framebuffer, which costs more memory, and
+// time at each frame, than a renderer handed only the part of the screen that changed.
+constexpr std::array<Presenter, 2> kPresenters{{
     {SurfaceView::Make, "SDL_GetWindowSurface"},
-    {WaylandView::Make, "the compositor's shared memory"},
     {RendererView::Make, "SDL_CreateRenderer"},
 }};
 

@@ -31,9 +31,10 @@ class View {
   virtual bool Show(const uint8_t* frame, ScreenRect changed, bool whole) = 0;
 };
 
-// The first presenter the window can have, tried in order: the window surface, the Wayland
-// compositor's shared memory, SDL's renderer. With `surfaceOnly` (the user chose how SDL makes the
-// window's pixels) only the first. nullptr, with `error` set to one line, when none can be had.
+// The first presenter SDL's window can have, tried in order: the window surface, SDL's renderer.
+// With `surfaceOnly` (the user chose how SDL makes the window's pixels) only the first. nullptr,
+// with `error` set to one line, when none can be had. The host's own Wayland window has a
+// presenter of its own (WaylandView).
 std::unique_ptr<View> OpenView(SDL_Window* window, bool surfaceOnly, std::string& error);
 
 // Draws `rect` of the frame into a 32-bit surface, scaled and centred as LayoutFor has it for the

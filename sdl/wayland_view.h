@@ -1,15 +1,6 @@
-// Presenting on Wayland, where SDL offers no window surface without its accelerated framebuffer:
-// the frame drawn by the CPU into shared memory that the compositor reads as it stands, as the X
-// server reads the window surface, with only the part that changed marked as damaged.
-//
-// The frame goes to a surface of the view's own, laid over SDL's window as a subsurface that takes
-// no input and is shown as soon as it is committed. SDL asks for a frame callback on its window's
-// surface and marks the whole of it damaged whenever one comes, so every commit of that surface has
-// the compositor repaint the whole window; the view commits it only when the window's size or its
-// decorations change.
-//
-// In a window of the host's own (WaylandWindow) there is no SDL surface to work around: the frames
-// go to the window's surface itself, and each commit damages only what changed.
+// Presenting in the host's own Wayland window (WaylandWindow): the frame drawn by the CPU into
+// shared memory that the compositor reads as it stands, as the X server reads the window surface,
+// straight to the window's surface, with only the part that changed marked as damaged.
 #pragma once
 
 #include <SDL.h>
@@ -26,8 +17,6 @@ struct wl_buffer;
 struct wl_compositor;
 struct wl_display;
 struct wl_shm;
-struct wl_subcompositor;
-struct wl_subsurface;
 struct wl_surface;
 
 namespace host::sdl {
@@ -36,10 +25,7 @@ class WaylandWindow;
 
 class WaylandView : public View {
  public:
-  // For the window's Wayland surface; nullptr when the window is on another video driver or the
-  // compositor offers no shared memory.
-  static std::unique_ptr<View> Make(SDL_Window* window);
-  // For the surface of the host's own window, whose globals the view borrows.
+  // For the window's surface; the view borrows the window's globals.
   static std::unique_ptr<View> Make(const WaylandWindow& window);
   ~WaylandView() override;
   WaylandView(const WaylandView&) = delete;
@@ -49,12 +35,8 @@ class WaylandView : public View {
   // reads both (a later try finds one). Buffers made anew show nothing known.
   Readiness Prepare(WindowSize shown) override;
   // Draws in the buffer what differs from the frame it holds, and has the compositor show it,
-  // told that only what differs from the frame shown changed. With `whole`, SDL's window surface
-  // is committed too, for what changed around the frame.
+  // told that only what differs from the frame shown changed.
   bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
-
-  // What the view binds of the compositor's globals.
-  struct Globals;
 
  private:
   // A buffer the compositor reads, and the composed frame it holds.
@@ -69,26 +51,16 @@ class WaylandView : public View {
   };
   static void Released(void* data, wl_buffer* buffer);
 
-  WaylandView(wl_display* display, wl_surface* window, const Globals& globals);
   explicit WaylandView(const WaylandWindow& window);
   bool MakeBuffers(int width, int height);
   void DropBuffers();
-  bool Commit(Buffer& buffer, const WindowRect& damage, bool whole);
-  bool InOwnWindow() const { return window_ == nullptr; }
+  bool Commit(Buffer& buffer, const WindowRect& damage);
 
+  // The window's, borrowed.
   wl_display* display_;
-  // SDL's surface, and the view's own over it; in the host's own window, nothing and the window's
-  // surface, and then the view owns neither these nor the globals.
-  wl_surface* window_ = nullptr;
   wl_compositor* compositor_;
-  wl_subcompositor* subcompositor_ = nullptr;
   wl_shm* shm_;
-  wl_surface* surface_ = nullptr;
-  wl_subsurface* subsurface_ = nullptr;
-  // What SDL's surface shows under the view's, black, the window's size: the compositor takes its
-  // size for the window's, and its input for the window's input.
-  wl_buffer* under_ = nullptr;
-  bool underShown_ = false;
+  wl_surface* surface_;
   int width_ = 0;
   int height_ = 0;
   void* memory_ = nullptr;

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "sdl/display_connections.h"
+#include "sdl/report.h"
 #include "sdl/wayland_seat.h"
+#include "sdl/wayland_view.h"
 
 namespace host::sdl {
 
@@ -218,6 +221,7 @@ std::unique_ptr<WaylandWindow> WaylandWindow::Open(const char* title, std::strin
   if (!w.Decorate(title, error)) {
     return nullptr;
   }
+  w.connection_ = WaylandConnection(w.display_, false);
   return window;
 }
 
@@ -274,6 +278,7 @@ void WaylandWindow::MakeSeat() {
 }
 
 WaylandWindow::~WaylandWindow() {
+  connection_.reset();
   seat_.reset();
   if (frame_ != nullptr) {
     libdecor_frame_unref(frame_);
@@ -368,7 +373,7 @@ WindowSize WaylandWindow::StartSize() const {
   return {machine::kScreenWidth * scale, machine::kScreenHeight * scale};
 }
 
-WaylandWindow::Clock::duration WaylandWindow::Refresh() const {
+Clock::duration WaylandWindow::Refresh() const {
   const Output* o = Showing();
   const int64_t millihertz = o != nullptr && o->millihertz > 0 ? o->millihertz : kDefaultMillihertz;
   return std::chrono::nanoseconds(kPicosecondsPerSecond / millihertz);
@@ -391,7 +396,15 @@ void WaylandWindow::ShowPointer(bool visible) {
 
 bool WaylandWindow::SetPointerImage(const Picture& image) {
   pointerImage_ = image;
-  return seat_ == nullptr || seat_->SetPointerImage(image);
+  if (seat_ != nullptr && !seat_->SetPointerImage(image)) {
+    Warn("cannot make the pointer", "the pointer's shared memory");
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<View> WaylandWindow::OpenView(bool /*surfaceOnly*/, std::string& /*error*/) {
+  return WaylandView::Make(*this);
 }
 
 int WaylandWindow::Fd() const {
@@ -427,7 +440,7 @@ bool WaylandWindow::Pump() {
   return true;
 }
 
-std::optional<WaylandWindow::Clock::time_point> WaylandWindow::NextMoment() const {
+std::optional<Clock::time_point> WaylandWindow::NextMoment() const {
   return seat_ != nullptr ? seat_->NextMoment() : std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 
 #include "host/layout.h"
 #include "host/picture.h"
+#include "sdl/window.h"
 
 struct libdecor;
 struct libdecor_configuration;
@@ -29,15 +30,13 @@ namespace host::sdl {
 
 class WaylandSeat;
 
-class WaylandWindow {
+class WaylandWindow final : public Window {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Connects to the compositor the environment names and maps the window at the start size for
   // its first output, and waits until the compositor has said how it wants it. nullptr, with
   // `error` set to one line, when there is no compositor or it lacks what the window needs.
   static std::unique_ptr<WaylandWindow> Open(const char* title, std::string& error);
-  ~WaylandWindow();
+  ~WaylandWindow() override;
   WaylandWindow(const WaylandWindow&) = delete;
   WaylandWindow& operator=(const WaylandWindow&) = delete;
 
@@ -47,24 +46,33 @@ class WaylandWindow {
   wl_compositor* Compositor() const { return compositor_; }
   wl_shm* Shm() const { return shm_; }
   // The content's size in the compositor's units.
-  WindowSize Size() const { return size_; }
-  // How long one frame lasts on the output the window is on (or was last on).
-  Clock::duration Refresh() const;
+  WindowSize Size() const override { return size_; }
+  // On the output the window is on (or was last on).
+  Clock::duration Refresh() const override;
 
-  // Into fullscreen on the output the window is on, or back as it was.
-  void ToggleFullscreen();
-  void ShowPointer(bool visible);
-  // The pointer's image over the window; false, with SDL's error set, when it cannot be made.
-  bool SetPointerImage(const Picture& image);
+  // On the output the window is on.
+  void ToggleFullscreen() override;
+  // The compositor has the largest size from the start, and keeps to it.
+  void FirstFrameShown() override {}
+  void KeepWithinLimit() override {}
+
+  // The window's surface drawn in shared memory (WaylandView): no choice of SDL's is involved.
+  std::unique_ptr<View> OpenView(bool surfaceOnly, std::string& error) override;
+
+  void ShowPointer(bool visible) override;
+  bool SetPointerImage(const Picture& image) override;
+  // No Wayland client may move the pointer.
+  void PlacePointer(ScreenPoint /*inWindow*/) override {}
+  MotionHints& Hints() override { return hints_; }
 
   // Sends what waits to be sent, and takes in and handles all the compositor has sent so far,
-  // without waiting. False, with SDL's error set, when the connection has failed.
-  bool Pump();
+  // without waiting.
+  bool Pump() override;
   // The connection, to wait on.
   int Fd() const;
-  // When a held key's next repeat is due, and handing over the repeats due.
-  std::optional<Clock::time_point> NextMoment() const;
-  void Tend(Clock::time_point now);
+  std::optional<Clock::time_point> NextMoment() const override;
+  void Tend(Clock::time_point now) override;
+  DisplayConnection* Connection() override { return connection_.get(); }
 
  private:
   struct Events;
@@ -110,6 +118,8 @@ class WaylandWindow {
   // What the pointer looks like, for a seat that comes later.
   bool pointerShown_ = true;
   Picture pointerImage_;
+  NoMotionHints hints_;
+  std::unique_ptr<DisplayConnection> connection_;
 };
 
 }  // namespace host::sdl

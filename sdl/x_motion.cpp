@@ -3,13 +3,9 @@
 
 #include <SDL_syswm.h>
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/extensions/XInput2.h>
-#endif
 
 namespace host::sdl {
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
@@ -31,36 +27,24 @@ void Forget(Display* display, Window window, int event) {
 
 }  // namespace
 
-XMotion::XMotion(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return;
-  }
+std::unique_ptr<MotionHints> XMotion::Make(Display* display, Window window) {
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
-    return;
-  }
-  display_ = info.info.x11.display;
-  window_ = info.info.x11.window;
-  mask_ = attributes.your_event_mask;
-  usable_ = (mask_ & PointerMotionMask) != 0;
-  if (!usable_) {
-    return;
+  if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+      (attributes.your_event_mask & PointerMotionMask) == 0) {
+    return nullptr;
   }
   // SDL asks for the extended input's motion events as well, on the window and raw ones on the
   // root, and those come with no hints and wake the program for every move of the mouse. It reads
   // the core events just as well, and uses the raw ones only for relative motion, which the
   // game never asks for; so the extended input is left to touch and buttons.
-  Display* display = info.info.x11.display;
-  Forget(display, window_, XI_Motion);
+  Forget(display, window, XI_Motion);
   Forget(display, DefaultRootWindow(display), XI_RawMotion);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return std::unique_ptr<MotionHints>(new XMotion(display, window, attributes.your_event_mask));
 }
 
 std::optional<ServerButton> XMotion::ButtonOf(const SDL_Event& event) const {
-  if (!usable_ || event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
       event.syswm.msg->subsystem != SDL_SYSWM_X11) {
     return std::nullopt;
   }
@@ -76,48 +60,20 @@ std::optional<ServerButton> XMotion::ButtonOf(const SDL_Event& event) const {
 }
 
 void XMotion::Hint(bool on) {
-  if (!usable_ || on == hinting_) {
+  if (on == hinting_) {
     return;
   }
   hinting_ = on;
-  XSelectInput(static_cast<Display*>(display_), window_,
-               on ? mask_ | PointerMotionHintMask : mask_);
+  XSelectInput(display_, window_, on ? mask_ | PointerMotionHintMask : mask_);
 }
 
 bool XMotion::Query(int& x, int& y) {
-  if (!usable_) {
-    return false;
-  }
   Window root = 0;
   Window child = 0;
   int rootX = 0;
   int rootY = 0;
   unsigned int buttons = 0;
-  return XQueryPointer(static_cast<Display*>(display_), window_, &root, &child, &rootX, &rootY, &x,
-                       &y, &buttons) == True;
+  return XQueryPointer(display_, window_, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
 }
-
-#else
-
-XMotion::XMotion(SDL_Window* window) {
-  static_cast<void>(window);
-}
-
-void XMotion::Hint(bool on) {
-  static_cast<void>(on);
-}
-
-bool XMotion::Query(int& x, int& y) {
-  static_cast<void>(x);
-  static_cast<void>(y);
-  return false;
-}
-
-std::optional<ServerButton> XMotion::ButtonOf(const SDL_Event& event) const {
-  static_cast<void>(event);
-  return std::nullopt;
-}
-
-#endif
 
 }  // namespace host::sdl

@@ -62,7 +62,7 @@ WebHost::~WebHost() {
 void WebHost::RingOwed(Clock::time_point now) {
   const BellRun run = bell_.Take(now);
   if (run.beeps > 0) {
-    slide_page_beep(run.beeps, kBellHz, kBellToneMs, kBellGapMs,
+    slide_page_beep(run.beeps, kBellHz, run.toneMs, run.gapMs,
                     std::chrono::duration<double, std::milli>(run.restAt - now).count());
   }
 }

@@ -7,7 +7,7 @@
 # of weston's output on the X display. Where weston cannot run at all, the journey ends with
 # status 77, a skip.
 #
-# A journey runs as: bash JOURNEY.sh SLIDE CLOSE_WINDOW ARTIFACT_DIR [CASE]
+# A journey runs as: bash JOURNEY.sh SLIDE CLOSE_WINDOW ARTIFACT_DIR [CASE [MORE]]
 # Coordinates given to the functions below are the emulated screen's pixels.
 # Screenshots are kept in ARTIFACT_DIR when the journey fails, or always with E2E_KEEP=1.
 
@@ -305,7 +305,9 @@ e2e_start_slide() {
   # Away from the window, so that where the pointer is after start-up is the game's doing.
   xdotool mousemove 0 0
   if [[ -n $E2E_WAYLAND ]]; then
-    SDL_VIDEODRIVER=wayland "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+    # E2E_SLIDE_PRELOAD: a library preloaded into the game alone.
+    env ${E2E_SLIDE_PRELOAD:+LD_PRELOAD="$E2E_SLIDE_PRELOAD"} SDL_VIDEODRIVER=wayland "$E2E_SLIDE" \
+      >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
     E2E_SLIDE_PID=$!
     e2e_wait_for 20 "the game's window to show in weston" e2e_wayland_mapped
     e2e_geometry

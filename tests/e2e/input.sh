@@ -59,6 +59,10 @@ case $E2E_CASE in
     # F11 is the host's fullscreen key and types nothing: window_events.fullscreen plays it.
     keys_stop_the_shuffle F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F12
     ;;
+  keys-menu-kana)
+    # Keys the machine's keyboard has no place for, but keys all the same, and Japanese ones.
+    keys_stop_the_shuffle Menu Hiragana_Katakana Henkan Muhenkan
+    ;;
   keys-keypad)
     # Xvfb starts with Num Lock off: the keypad's navigation keys, then its digits with it on.
     keys_stop_the_shuffle KP_Home KP_Up KP_Prior KP_Left KP_Begin KP_Right KP_End KP_Down \

@@ -4,8 +4,9 @@
 # buttons are libdecor's: dragging the bar moves the window, and the game plays on in its new place;
 # its maximise button has the game draw the screen anew in the larger window, between black bars.
 # When the compositor goes away, the game fails with a line that says so. The window is the game's
-# own, so that no GL driver is loaded for it.
-# CASE names the check.
+# own, so that no GL driver is loaded for it; where that window cannot be had (sdl-window, with the
+# library that refuses it preloaded), SDL's window stands in and plays the same.
+# CASE names the check; sdl-window takes the library to preload after it.
 source "$(dirname "$0")/harness.sh"
 
 [[ -n $E2E_WAYLAND ]] || e2e_fail "wayland.sh runs with E2E_WAYLAND=1"
@@ -41,6 +42,29 @@ arrow_shown() {
   ((black == 4 * ARROW_OUTLINE && white == 4 * ARROW_FILL && grey == 1024 - black - white))
 }
 
+# libdecor's maximise button, then the board kept between black bars, and a click on cell ($1, $2).
+# Its buttons stand 32 pixels apart at the right end of the title bar, the close button last.
+maximised_plays() {
+  local ww=$E2E_WW x y
+  xdotool mousemove $((E2E_WX + E2E_WW - 48)) $((E2E_WY - 12))
+  sleep "$E2E_BEAT"
+  xdotool click 1
+  grown() {
+    e2e_geometry
+    E2E_WHY="the window is ${E2E_WW}x$E2E_WH"
+    ((E2E_WW > ww))
+  }
+  e2e_wait_for 10 "the window to take the whole output" grown
+  e2e_expect_board_kept "the board in the maximised window"
+  local lit
+  lit=$(e2e_bars_lit)
+  ((lit == 0)) || e2e_fail "$lit pixels of the bars around the screen are not black"
+  read -r x y <<<"$(e2e_cell_aim "$1" "$2")"
+  e2e_click "$x" "$y"
+  e2e_board_slide "$1" "$2"
+  e2e_expect_board "a click on ($1,$2) in the maximised window"
+}
+
 e2e_start_display
 # Every request the game makes of weston, for the checks that look at them.
 weston-debug -o "$E2E_ART/protocol.log" proto 2>/dev/null &
@@ -51,6 +75,9 @@ protocol_logged() {
   [[ -s $E2E_ART/protocol.log ]]
 }
 e2e_wait_for 10 "weston to log the requests made of it" protocol_logged
+if [[ $E2E_CASE == sdl-window ]]; then
+  E2E_SLIDE_PRELOAD=${5:?the library that refuses the own window}
+fi
 e2e_start_slide
 e2e_shot start
 e2e_board_reset "$E2E_SHOT"
@@ -104,25 +131,7 @@ case $E2E_CASE in
     e2e_note "the title bar moves the window, and the game plays on there"
     ;;
   maximise)
-    ww=$E2E_WW
-    # libdecor's buttons stand 32 pixels apart at the right end of the title bar, the close button
-    # last.
-    xdotool mousemove $((E2E_WX + E2E_WW - 48)) $((E2E_WY - 12))
-    sleep "$E2E_BEAT"
-    xdotool click 1
-    grown() {
-      e2e_geometry
-      E2E_WHY="the window is ${E2E_WW}x$E2E_WH"
-      ((E2E_WW > ww))
-    }
-    e2e_wait_for 10 "the window to take the whole output" grown
-    e2e_expect_board_kept "the board in the maximised window"
-    lit=$(e2e_bars_lit)
-    ((lit == 0)) || e2e_fail "$lit pixels of the bars around the screen are not black"
-    read -r x y <<<"$(e2e_cell_aim 4 3)"
-    e2e_click "$x" "$y"
-    e2e_board_slide 4 3
-    e2e_expect_board "a click on (4,3) in the maximised window"
+    maximised_plays 4 3
     e2e_note "maximised, the window shows the screen whole between black bars, and plays on"
     ;;
   light)
@@ -135,6 +144,18 @@ case $E2E_CASE in
     e2e_board_slide 4 3
     e2e_expect_board "a click on (4,3)"
     e2e_note "the game's own window, with no GL driver loaded, plays"
+    ;;
+  sdl-window)
+    # SDL's window draws through SDL's renderer (Mesa, in software): its window surface would need
+    # the accelerated framebuffer, and the game asks SDL for none.
+    gl=$(awk '/libEGL|libGL/ { print $6 }' "/proc/$E2E_SLIDE_PID/maps" | sort -u)
+    [[ -n $gl ]] || e2e_fail "no GL library is loaded: the window is not SDL's"
+    read -r x y <<<"$(e2e_cell_aim 4 3)"
+    e2e_click "$x" "$y"
+    e2e_board_slide 4 3
+    e2e_expect_board "a click on (4,3) in SDL's window"
+    maximised_plays 3 3
+    e2e_note "without the game's own window, SDL's draws through its renderer and plays, maximised too"
     ;;
   lost-compositor)
     # weston goes away in the middle of a game: SDL asks the game to close, as the close button

@@ -35,7 +35,8 @@ constexpr NamedKey kTypingKeys[] = {
     {0x51, "ArrowDown"},   {0x52, "ArrowUp"},       {0x54, "NumpadDivide"},
     {0x58, "NumpadEnter"}, {0x59, "Numpad1"},       {0x5D, "Numpad5"},
     {0x62, "Numpad0"},     {0x63, "NumpadDecimal"}, {0x87, "IntlRo"},
-    {0x89, "IntlYen"},     {0x8A, "Convert"},
+    {0x89, "IntlYen"},     {0x8A, "Convert"},       {0x65, "ContextMenu"},
+    {0x88, "KanaMode"},
 };
 
 TEST(Keys, EveryTypingKeyGivesOneEntryAndOnlyEscapeGivesEscape) {
@@ -63,11 +64,11 @@ TEST(Keys, ControlWithABracketIsNoEscape) {
 
 TEST(Keys, ModifiersLocksAndUnknownKeysTypeNothing) {
   for (const int usage :
-       {0x39, 0x47, 0x53, 0x65, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0x00, 0xFF}) {
+       {0x39, 0x47, 0x53, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0x00, 0xFF}) {
     EXPECT_EQ(host::KeyBytesForUsage(usage, {}), "") << usage;
   }
   for (const std::string_view code : {"ShiftLeft", "ControlRight", "AltLeft", "MetaLeft",
-                                      "CapsLock", "NumLock", "ScrollLock", "ContextMenu", ""}) {
+                                      "CapsLock", "NumLock", "ScrollLock", ""}) {
     EXPECT_EQ(host::KeyBytesForCode(code, {}), "") << code;
   }
 }

@@ -7,7 +7,7 @@
 
 #include "machine/compose.h"
 #include "machine/font.h"
-#include "tests/machine/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

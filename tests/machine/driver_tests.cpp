@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_host.h"
 #include "machine/machine.h"
+#include "tests/support/machine_host.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class DriverTest : public testing::Test {
     return {out.bx, out.cx, out.dx};
   }
 
-  host::MemoryHost host;
+  machine_host::ScriptedHost host;
   machine::Machine m{host};
 };
 
@@ -414,7 +414,7 @@ TEST_F(DriverTest, FunctionsThatAnswerNothingLeaveTheRegisters) {
 }
 
 TEST(NoDriver, ResetAnswersZeroAndEveryCallLeavesTheRegisters) {
-  host::MemoryHost host;
+  machine_host::ScriptedHost host;
   machine::Machine m(host, machine::MachineOptions{.mouseDriverInstalled = false});
 
   for (int function = 0; function <= 10; ++function) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "machine/font.h"
-#include "tests/machine/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "machine/graphics.h"
-#include "tests/machine/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

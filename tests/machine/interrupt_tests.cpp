@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "host/memory_host.h"
 #include "machine/machine.h"
 #include "machine/registers.h"
+#include "tests/support/machine_host.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class InterruptTest : public testing::Test {
                           0};
   }
 
-  host::MemoryHost host;
+  machine_host::ScriptedHost host;
   machine::Machine m{host};
 };
 

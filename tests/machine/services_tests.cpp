@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/memory_host.h"
 #include "machine/services.h"
-#include "tests/machine/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/machine_host.h"
 
 namespace {
 
@@ -14,15 +14,15 @@ using machine_fixture::CountOf;
 using machine_fixture::kAllPixels;
 using machine_fixture::kCircled1;
 
-// A memory host that refuses to be pumped for keys again and again: a PollKey that waited for a
+// A host that refuses to be pumped for keys again and again: a PollKey that waited for a
 // key would loop here, and fails instead of hanging.
-class NoWaitHost : public host::MemoryHost {
+class NoWaitHost : public machine_host::ScriptedHost {
  public:
   void Pump(machine::Machine& machine, machine::PollKind kind) override {
     if (kind == machine::PollKind::kKeyboard && keyPolls >= 100) {
       throw std::runtime_error("PollKey kept polling");
     }
-    host::MemoryHost::Pump(machine, kind);
+    machine_host::ScriptedHost::Pump(machine, kind);
   }
 };
 

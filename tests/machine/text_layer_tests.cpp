@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "machine/text_layer.h"
-#include "tests/machine/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "tests/program/geometry.h"
-#include "tests/program/scenario.h"
 #include "tests/program/soak_invariants.h"
+#include "tests/support/geometry.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pull-down menus: press, drag and release on the emblem, and what each item does.
 #include <gtest/gtest.h>
 
-#include "tests/program/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

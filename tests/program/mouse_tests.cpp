@@ -3,7 +3,7 @@
 
 #include "mouse/mouse.h"
 #include "tests/program/nodriver_report.h"
-#include "tests/program/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "tests/program/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/clock.h"
 #include "machine/services.h"
 #include "mouse/mouse.h"
-#include "tests/program/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

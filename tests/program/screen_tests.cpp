@@ -5,7 +5,7 @@
 #include "game/builtin_data.h"
 #include "machine/compose.h"
 #include "screen/screen.h"
-#include "tests/program/scenario.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

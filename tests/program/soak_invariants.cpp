@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "game/game_state.h"
-#include "tests/program/geometry.h"
-#include "tests/program/scenario.h"
+#include "tests/support/geometry.h"
+#include "tests/support/scenario.h"
 
 namespace soak {
 

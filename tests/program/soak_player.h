@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "machine/mouse_driver.h"
-#include "tests/program/geometry.h"
 #include "tests/program/soak_invariants.h"
+#include "tests/support/geometry.h"
 
 namespace soak {
 

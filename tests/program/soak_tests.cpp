@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/program/scenario.h"
 #include "tests/program/soak_invariants.h"
 #include "tests/program/soak_player.h"
+#include "tests/support/scenario.h"
 
 namespace {
 

@@ -5,18 +5,21 @@ import { test } from 'node:test';
 
 import { journey, kEmblem, kLeftBox } from './harness.mjs';
 
-// Looks at the board `looks` times and counts the cells that differ between looks in a row.
-async function watch(player, name, looks = 10) {
+// Looks at the board at least `looks` times and for at least `seconds`, and returns how many cells
+// differ between looks in a row, on average.
+async function watch(player, name, { looks = 10, seconds = 0 } = {}) {
   let cells = 0;
   let previous = null;
-  for (let i = 0; i < looks; ++i) {
+  const end = Date.now() + seconds * 1000;
+  let i = 0;
+  for (; i < looks || Date.now() < end; ++i) {
     const now = await player.cellsNow(`${name}-${i}`);
     if (previous) {
       cells += now.filter((cell, k) => cell !== previous[k]).length;
     }
     previous = now;
   }
-  return cells;
+  return cells / (i - 1);
 }
 
 test('the Special menu\'s slowest speed slows the shuffle down', async (t) => {
@@ -31,9 +34,12 @@ test('the Special menu\'s slowest speed slows the shuffle down', async (t) => {
     await player.move(kEmblem.x, 88);
     await player.page.waitForTimeout(300);
     await player.release();
-    const slow = await watch(player, 'slowest');
+    // The slowest walk stands still for up to 3 s at a time (a step that finds no legal move
+    // still pauses), so it is watched across four such spells: a walk that stopped shows nothing.
+    const slow = await watch(player, 'slowest', { seconds: 12 });
     assert.ok(slow > 0, 'the walk stopped at the slowest speed');
-    assert.ok(slow * 3 < fast, `the slowest speed changed ${slow} cells against ${fast} at the fastest`);
+    assert.ok(slow * 3 < fast,
+              `the slowest speed changed ${slow} cells a look against ${fast} at the fastest`);
 
     await player.key('Space');
     await player.expectStill('after a key');

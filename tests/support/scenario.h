@@ -16,7 +16,7 @@
 #include "game/game_state.h"
 #include "host/memory_host.h"
 #include "mouse/mouse.h"
-#include "tests/program/geometry.h"
+#include "tests/support/geometry.h"
 
 namespace scenario {
 
