@@ -23,8 +23,7 @@ for i in 0 1; do
   clone=${clones[$i]}
   git -c advice.detachedHead=false clone -q --no-checkout "$source" "$clone"
   git -C "$clone" checkout -q --detach "$commit"
-  # A second later the files of the second clone are a second younger.
-  ((i == 0)) || sleep 1
+  # The second clone is made once the first is built, minutes later, so its files are younger.
   if ((i == 0)); then
     # A release is of a commit: a file git does not know is refused, before anything is built.
     touch "$clone/stray"
