@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/pacing.h"
 #include "machine/compose.h"
 #include "machine/machine.h"
