@@ -57,7 +57,7 @@ bool WaylandView::MakeBuffers(int width, int height) {
   for (size_t i = 0; made && i < buffers_.size(); ++i) {
     Buffer& b = buffers_[i];
     b.busy = false;
-    b.known = false;
+    b.frame.Forget();
     b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * one), width, height,
                                          static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
     b.surface =
@@ -132,17 +132,16 @@ View::Readiness WaylandView::Prepare(WindowSize shown) {
 
 bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
   Buffer& buffer = *next_;
-  const bool redrawWhole = whole || !buffer.known;
-  const ScreenRect stale = redrawWhole ? ScreenRect{} : Difference(buffer.frame.data(), frame);
-  buffer.known = false;
+  const bool redrawWhole = whole || !buffer.frame.Known();
+  const ScreenRect stale = buffer.frame.ChangedIn(frame, whole);
+  buffer.frame.Forget();
   static const PixelPalette kXrgb = XrgbPalette();
   const WindowSize size{width_, height_};
   if (!stale.Empty() && !DrawScaled(buffer.surface, size, frame, stale, redrawWhole, kXrgb, 0)) {
     Warn("cannot draw in the window", "SDL_LockSurface");
     return false;
   }
-  buffer.known = true;
-  std::copy_n(frame, buffer.frame.size(), buffer.frame.begin());
+  buffer.frame.Shows(frame);
   const WindowRect damage =
       whole ? WindowRect{0, 0, width_, height_} : InWindow(changed, width_, height_);
   if (!Commit(buffer, damage)) {

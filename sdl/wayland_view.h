@@ -8,9 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "machine/screen.h"
+#include "host/changed_frame.h"
 #include "sdl/view.h"
 
 struct wl_buffer;
@@ -44,10 +43,7 @@ class WaylandView : public View {
     wl_buffer* buffer = nullptr;
     SDL_Surface* surface = nullptr;
     bool busy = false;
-    // Until something has been drawn in it whole, what it holds is not known.
-    bool known = false;
-    std::vector<uint8_t> frame =
-        std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
+    ShownFrame frame;
   };
   static void Released(void* data, wl_buffer* buffer);
 
