@@ -308,8 +308,9 @@ def peer_board(tile):
 def startups(tools, display, workdir, launches, floor_env=None, peer=False):
     """Start-up of each, the median of several launches in alternating order: one launch is at the
     mercy of whatever else the machine is doing at that moment."""
-    samples = {"floor": [], "slide": []}
+    samples = {"floor": [], "floor_c": [], "slide": []}
     programs = [("floor", tools["floor"], "floor", floor_env),
+                ("floor_c", tools["floor_c"], "floor", floor_env),
                 ("slide", tools["slide"], "SLIDE", None)]
     if peer:
         samples["peer"] = []
@@ -360,24 +361,33 @@ def memory(program, settle):
     return figures
 
 
-def mapping_breakdown(slide, floor, shown=12):
-    """The mappings that hold the most, game beside floor, as medians over the runs."""
+def session_peak(program, figures):
+    """The peak resident set over the whole session so far, in MiB, and where the memory lies then:
+    after the clicks, keys, menus and beeps it has had, where the first second's figure has seen
+    only the start."""
+    figures["session_peak"] = program.status_kib("VmHWM") / 1024
+    figures["session_maps"] = mapping_kib(program.pid)
+
+
+def mapping_breakdown(slide, floor, floor_c, key="maps", shown=12):
+    """The mappings that hold the most, game beside the C++ floor and the C floor, as medians over
+    the runs."""
     names = set()
-    for run in slide + floor:
-        names.update(run["maps"])
+    for run in slide + floor + floor_c:
+        names.update(run[key])
 
     def med(runs, name):
-        return statistics.median(run["maps"].get(name, 0) for run in runs) / 1024
+        return statistics.median(run[key].get(name, 0) for run in runs) / 1024
 
     ranked = sorted(names, key=lambda n: -max(med(slide, n), med(floor, n)))
-    lines = ["| mapping | slide (MiB) | floor (MiB) | difference |", "|---|---|---|---|"]
+    lines = ["| mapping | slide (MiB) | C++ floor (MiB) | C floor (MiB) | slide − C++ floor |",
+             "|---|---|---|---|---|"]
     for name in ranked[:shown]:
-        game, base = med(slide, name), med(floor, name)
-        lines.append("| %s | %.2f | %.2f | %+.2f |" % (name, game, base, game - base))
-    rest_game = sum(med(slide, n) for n in ranked[shown:])
-    rest_base = sum(med(floor, n) for n in ranked[shown:])
-    lines.append("| everything else | %.2f | %.2f | %+.2f |"
-                 % (rest_game, rest_base, rest_game - rest_base))
+        game, base, base_c = med(slide, name), med(floor, name), med(floor_c, name)
+        lines.append("| %s | %.2f | %.2f | %.2f | %+.2f |" % (name, game, base, base_c, game - base))
+    rest = [sum(med(runs, n) for n in ranked[shown:]) for runs in (slide, floor, floor_c)]
+    lines.append("| everything else | %.2f | %.2f | %.2f | %+.2f |"
+                 % (rest[0], rest[1], rest[2], rest[0] - rest[1]))
     return "\n".join(lines)
 
 
@@ -492,11 +502,32 @@ def run_floor(tools, display, workdir, args, wayland=False):
         if wayland:
             figures["latency"], figures["worst"] = wayland_clicks(tools, program, game_targets(),
                                                                   args.clicks)
+            session_peak(program, figures)
             program.finish()
             return figures
         figures["latency"], figures["worst"] = latency(program, args.clicks)
+        session_peak(program, figures)
         program.finish()
         figures["tick"] = run_tick(tools, args)
+        return figures
+    finally:
+        program.kill()
+
+
+def run_floor_c(tools, display, workdir, args, wayland=False):
+    """The floor as a C program, for memory: at its first second, and after the C++ floor's
+    session of hovering and clicks."""
+    program = Program(tools, display, tools["floor_c"], "floor", workdir,
+                      env=FLOOR_ON_WAYLAND if wayland else None)
+    try:
+        figures = memory(program, args.settle)
+        figures["hover"] = hovering(tools, program, args)
+        if wayland:
+            wayland_clicks(tools, program, game_targets(), args.clicks)
+        else:
+            latency(program, args.clicks)
+        session_peak(program, figures)
+        program.finish()
         return figures
     finally:
         program.kill()
@@ -509,6 +540,7 @@ def run_peer(tools, display, workdir, args):
         figures["idle"], _ = program.idle_percent(args.idle_seconds)
         figures["latency"], figures["worst"] = wayland_clicks(tools, program,
                                                               peer_targets(PEER_TILE), args.clicks)
+        session_peak(program, figures)
         return figures
     finally:
         program.kill()
@@ -573,6 +605,7 @@ def run_slide(tools, display, workdir, args, wayland=False):
             fail("the shuffle went on with the Special menu open (%d frames)" % shown)
         program.xdo("mouseup", "1")
         time.sleep(0.3)
+        session_peak(program, figures)
         # The first Escape ends the shuffle, the second the program.
         program.finish(keys=("Escape", "Escape"))
         return figures
@@ -635,24 +668,42 @@ def spread(runs, key, digits):
     return "%.*f–%.*f" % (digits, min(values), digits, max(values))
 
 
-def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args):
-    def paired(key, how):
-        return statistics.median(how(s[key], f[key]) for s, f in zip(slide, floor))
+# The floors, as the tables name them.
+CXX_FLOOR = "C++ floor"
+C_FLOOR = "C floor"
+TICK = "tick"
+WL_CXX_FLOOR = "C++ floor, accelerated"
+WL_C_FLOOR = "C floor, accelerated"
+PEER_NAME = "peer"
+PEER_AREA = "peer at the game's area"
+
+
+def table(slide, floor, floor_c, shuffle, wl_slide, wl_floor, wl_floor_c, wl_peer, wl_peer_area,
+          args):
+    def paired(key, how, base=floor, game=slide):
+        return statistics.median(how(s[key], f[key]) for s, f in zip(game, base))
 
     rows = []
 
-    def row(figure, game, base, relation, budget, met):
-        rows.append((figure, game, base, relation, budget, "yes" if met else "NO"))
+    def row(figure, game, base, against, relation, budget, met):
+        rows.append((figure, game, base, against, relation, budget, "yes" if met else "NO"))
 
     startup_ratio = paired("startup", lambda s, f: s / f)
     row("start-up to first frame (ms)", "%.1f" % median(slide, "startup"),
-        "%.1f" % median(floor, "startup"), "× %.2f" % startup_ratio, "≤ 0.9 × floor",
+        "%.1f" % median(floor, "startup"), CXX_FLOOR, "× %.2f" % startup_ratio, "≤ 0.9 × floor",
         startup_ratio <= 0.9)
-    peak_extra = paired("peak", lambda s, f: s - f)
-    row("peak resident set (MiB)", "%.1f" % median(slide, "peak"), "%.1f" % median(floor, "peak"),
-        "%+.1f" % peak_extra, "≤ floor + 2", peak_extra <= 2)
-    row("steady resident set (MiB)", "%.1f" % median(slide, "steady"),
-        "%.1f" % median(floor, "steady"), "%+.1f" % paired("steady", lambda s, f: s - f), "", True)
+    row("start-up to first frame (ms)", "%.1f" % median(slide, "startup"),
+        "%.1f" % median(floor_c, "startup"), C_FLOOR,
+        "× %.2f" % paired("startup", lambda s, f: s / f, floor_c), "", True)
+    # Memory beside both floors: the C++ floor's figure less the C floor's is the C++ runtime's share.
+    for key, label, budget in (("peak", "peak resident set, first second (MiB)", True),
+                               ("session_peak", "peak resident set, whole session (MiB)", True),
+                               ("steady", "steady resident set, first second (MiB)", False)):
+        for base, against in ((floor, CXX_FLOOR), (floor_c, C_FLOOR)):
+            extra = paired(key, lambda s, f: s - f, base)
+            limited = budget and base is floor
+            row(label, "%.1f" % median(slide, key), "%.1f" % median(base, key), against,
+                "%+.1f" % extra, "≤ floor + 2" if limited else "", not limited or extra <= 2)
     # The floor idles as the game does with nothing to do; a running clock wakes the game a hundred
     # times a second, and its floor is a process that does just that.
     for key, label, limit, base in (("idle", "no game", 0.1, "idle"),
@@ -666,72 +717,83 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args
         value = median(slide, key)
         extra = statistics.median(s[key] - f[base] for s, f in zip(slide, floor))
         row("idle CPU, %s (%% of a core)" % label, "%.3f" % value, "%.3f" % median(floor, base),
-            "%+.3f" % extra, "≤ %g %%" % limit, value <= limit)
+            TICK if base == "tick" else CXX_FLOOR, "%+.3f" % extra, "≤ %g %%" % limit,
+            value <= limit)
     latency_extra = paired("latency", lambda s, f: s - f)
     row("click to present, median (ms)", "%.2f" % median(slide, "latency"),
-        "%.2f" % median(floor, "latency"), "%+.2f" % latency_extra, "≤ floor + 2",
+        "%.2f" % median(floor, "latency"), CXX_FLOOR, "%+.2f" % latency_extra, "≤ floor + 2",
         latency_extra <= 2)
     worst = median(slide, "worst")
     row("click to present, worst of %d (ms)" % args.clicks, "%.2f" % worst,
-        "%.2f" % median(floor, "worst"), "", "≤ 17", worst <= 17)
+        "%.2f" % median(floor, "worst"), CXX_FLOOR, "", "≤ 17", worst <= 17)
     for key, label, limit in (("memory_steps", "shuffle, memory host (steps/s)", 1_000_000),
                               ("memory_moves", "shuffle, memory host (moves/s)", None),
                               ("window_steps", "shuffle, real window (steps/s)", 200_000),
                               ("window_moves", "shuffle, real window (moves/s)", None)):
         value = median(shuffle, key)
-        row(label, "{:,.0f}".format(value), "", "", "" if limit is None else
+        row(label, "{:,.0f}".format(value), "", "", "", "" if limit is None else
             "≥ {:,}".format(limit), limit is None or value >= limit)
 
-    # On Wayland: the floor draws through the accelerated framebuffer; the clock's floor is the same
+    # On Wayland: the floors draw through the accelerated framebuffer; the clock's floor is the same
     # process that only wakes.
-    def wl_paired(key, how):
-        return statistics.median(how(s[key], f[key]) for s, f in zip(wl_slide, wl_floor))
+    def wl_paired(key, how, base=wl_floor):
+        return statistics.median(how(s[key], f[key]) for s, f in zip(wl_slide, base))
 
     row("Wayland: start-up to first frame (ms)", "%.1f" % median(wl_slide, "startup"),
-        "%.1f" % median(wl_floor, "startup"), "× %.2f" % wl_paired("startup", lambda s, f: s / f),
-        "", True)
-    peak_extra = wl_paired("peak", lambda s, f: s - f)
-    row("Wayland: peak resident set (MiB)", "%.1f" % median(wl_slide, "peak"),
-        "%.1f" % median(wl_floor, "peak"), "%+.1f" % peak_extra, "≤ floor + 2", peak_extra <= 2)
-    row("Wayland: steady resident set (MiB)", "%.1f" % median(wl_slide, "steady"),
-        "%.1f" % median(wl_floor, "steady"), "%+.1f" % wl_paired("steady", lambda s, f: s - f), "",
-        True)
+        "%.1f" % median(wl_floor, "startup"), WL_CXX_FLOOR,
+        "× %.2f" % wl_paired("startup", lambda s, f: s / f), "", True)
+    for key, label, budget in (("peak", "peak resident set, first second (MiB)", True),
+                               ("session_peak", "peak resident set, whole session (MiB)", False),
+                               ("steady", "steady resident set, first second (MiB)", False)):
+        for base, against in ((wl_floor, WL_CXX_FLOOR), (wl_floor_c, WL_C_FLOOR)):
+            extra = wl_paired(key, lambda s, f: s - f, base)
+            limited = budget and base is wl_floor
+            row("Wayland: " + label, "%.1f" % median(wl_slide, key), "%.1f" % median(base, key),
+                against, "%+.1f" % extra, "≤ floor + 2" if limited else "",
+                not limited or extra <= 2)
     row("Wayland: click to visible, median (ms)", "%.2f" % median(wl_slide, "latency"),
-        "%.2f" % median(wl_floor, "latency"), "%+.2f" % wl_paired("latency", lambda s, f: s - f),
-        "", True)
+        "%.2f" % median(wl_floor, "latency"), WL_CXX_FLOOR,
+        "%+.2f" % wl_paired("latency", lambda s, f: s - f), "", True)
     if wl_peer:
         def peer_paired(key, how):
             return statistics.median(how(s[key], p[key]) for s, p in zip(wl_slide, wl_peer))
 
         ratio = peer_paired("startup", lambda s, p: s / p)
-        row("Wayland: start-up to first frame, peer in the floor's place (ms)",
-            "%.1f" % median(wl_slide, "startup"), "%.1f" % median(wl_peer, "startup"),
-            "× %.2f" % ratio, "≤ peer", ratio <= 1)
+        row("Wayland: start-up to first frame (ms)", "%.1f" % median(wl_slide, "startup"),
+            "%.1f" % median(wl_peer, "startup"), PEER_NAME, "× %.2f" % ratio, "≤ peer", ratio <= 1)
         peak = median(wl_slide, "peak")
-        row("Wayland: peak resident set, peer in the floor's place (MiB)", "%.1f" % peak,
-            "%.1f" % median(wl_peer, "peak"), "%+.1f" % peer_paired("peak", lambda s, p: s - p),
-            "≤ 40", peak <= 40)
-        row("Wayland: idle CPU, peer in the floor's place (% of a core)",
-            "%.3f" % median(wl_slide, "idle"), "%.3f" % median(wl_peer, "idle"),
+        row("Wayland: peak resident set, first second (MiB)", "%.1f" % peak,
+            "%.1f" % median(wl_peer, "peak"), PEER_NAME,
+            "%+.1f" % peer_paired("peak", lambda s, p: s - p), "≤ 40", peak <= 40)
+        session = median(wl_slide, "session_peak")
+        peer_session = median(wl_peer, "session_peak")
+        row("Wayland: peak resident set, whole session (MiB)", "%.1f" % session,
+            "%.1f" % peer_session, PEER_NAME,
+            "%+.1f" % peer_paired("session_peak", lambda s, p: s - p), "≤ peer",
+            session <= peer_session)
+        row("Wayland: idle CPU, no game (% of a core)", "%.3f" % median(wl_slide, "idle"),
+            "%.3f" % median(wl_peer, "idle"), PEER_NAME,
             "%+.3f" % peer_paired("idle", lambda s, p: s - p), "", True)
         # Shown for what it is: the peer's window at its own size has a tenth of the game's area.
-        row("Wayland: click to visible, peer in the floor's place, median (ms)",
-            "%.2f" % median(wl_slide, "latency"), "%.2f" % median(wl_peer, "latency"),
+        row("Wayland: click to visible, median (ms)", "%.2f" % median(wl_slide, "latency"),
+            "%.2f" % median(wl_peer, "latency"), PEER_NAME,
             "%+.2f" % peer_paired("latency", lambda s, p: s - p), "", True)
         extra = statistics.median(s["latency"] - p["latency"] for s, p in zip(wl_slide,
                                                                              wl_peer_area))
-        row("Wayland: click to visible, peer at the game's area, median (ms)",
-            "%.2f" % median(wl_slide, "latency"), "%.2f" % median(wl_peer_area, "latency"),
-            "%+.2f" % extra, "≤ peer at the same area + 2", extra <= 2)
+        row("Wayland: click to visible, median (ms)", "%.2f" % median(wl_slide, "latency"),
+            "%.2f" % median(wl_peer_area, "latency"), PEER_AREA, "%+.2f" % extra, "≤ peer + 2",
+            extra <= 2)
     for key, label, limit in (("idle", "no game", 0.1), ("armed", "game armed", 0.1),
                               ("clock", "clock running", 1.0),
                               ("hover", "hovering, 1000 Hz motion", 2.0),
                               ("file_menu", "File menu held open", 0.1),
                               ("special_menu", "Special menu held open", 0.1)):
         value = median(wl_slide, key)
+        against = WL_CXX_FLOOR
         if key == "clock":
             base = median(floor, "tick")
             extra = statistics.median(s[key] - f["tick"] for s, f in zip(wl_slide, floor))
+            against = TICK
         elif key == "hover":
             base = median(wl_floor, key)
             extra = wl_paired(key, lambda s, f: s - f)
@@ -739,10 +801,10 @@ def table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args
             base = median(wl_floor, "idle")
             extra = statistics.median(s[key] - f["idle"] for s, f in zip(wl_slide, wl_floor))
         row("Wayland: idle CPU, %s (%% of a core)" % label, "%.3f" % value, "%.3f" % base,
-            "%+.3f" % extra, "≤ %g %%" % limit, value <= limit)
+            against, "%+.3f" % extra, "≤ %g %%" % limit, value <= limit)
 
-    header = ("figure", "slide", "floor", "vs floor", "budget", "met")
-    return markdown_table(header, rows), all(r[5] == "yes" for r in rows)
+    header = ("figure", "slide", "floor", "floor is", "vs floor", "budget", "met")
+    return markdown_table(header, rows), all(r[-1] == "yes" for r in rows)
 
 
 def markdown_table(header, rows):
@@ -771,6 +833,7 @@ def main():
     tools = {
         "slide": os.path.join(args.build, "slide"),
         "floor": os.path.join(args.build, "bench", "bench_floor"),
+        "floor_c": os.path.join(args.build, "bench", "bench_floor_c"),
         "launch": os.path.join(args.build, "bench", "bench_launch"),
         "shim": os.path.abspath(os.path.join(args.build, "bench", "libbench_present_shim.so")),
         "shuffle_memory": os.path.join(args.build, "bench", "bench_shuffle_memory"),
@@ -787,14 +850,16 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
     display = Display()
     compositor = None
-    slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area = [], [], [], [], [], [], []
+    slide, floor, floor_c, shuffle = [], [], [], []
+    wl_slide, wl_floor, wl_floor_c, wl_peer, wl_peer_area = [], [], [], [], []
     peer = os.access(PEER, os.X_OK)
     if not peer:
         print("no %s (Debian package sgt-puzzles): no peer on Wayland" % PEER)
     try:
         with tempfile.TemporaryDirectory(prefix="slide-bench-") as workdir:
             for run in range(args.runs):
-                order = [("floor", run_floor, floor), ("slide", run_slide, slide)]
+                order = [("floor", run_floor, floor), ("floor_c", run_floor_c, floor_c),
+                         ("slide", run_slide, slide)]
                 if run % 2 == 1:
                     order.reverse()
                 for _, measure, into in order:
@@ -802,14 +867,17 @@ def main():
                 slide[-1].update(run_slide_with_sound(tools, display, workdir, args))
                 started = startups(tools, display, workdir, args.launches)
                 floor[-1]["startup"] = started["floor"]
+                floor_c[-1]["startup"] = started["floor_c"]
                 slide[-1]["startup"] = started["slide"]
                 shuffle.append({**run_shuffle_window(tools, display, workdir, args),
                                 **run_shuffle_memory(tools, args)})
                 s, f, t = slide[-1], floor[-1], shuffle[-1]
-                print("run %d/%d: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f %.3f "
+                print("run %d/%d: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, session peak "
+                      "%.1f/%.1f/%.1f MiB, idle %.3f %.3f "
                       "%.3f %.3f %.3f %%, hover %.3f/%.3f %%, click %.2f/%.2f worst %.2f/%.2f ms, "
                       "steps/s %.0f %.0f"
                       % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
+                         s["session_peak"], f["session_peak"], floor_c[-1]["session_peak"],
                          s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
                          s["hover"], f["hover"],
                          s["latency"], f["latency"], s["worst"], f["worst"], t["memory_steps"],
@@ -818,6 +886,7 @@ def main():
                 # weston runs only for these: the X programs' windows would have it repaint its own.
                 compositor = Compositor(display, os.path.join(workdir, "weston-%d" % run))
                 order = [(lambda *a: run_floor(*a, wayland=True), wl_floor),
+                         (lambda *a: run_floor_c(*a, wayland=True), wl_floor_c),
                          (lambda *a: run_slide(*a, wayland=True), wl_slide)]
                 if peer:
                     order += [(run_peer, wl_peer), (run_peer_at_games_area, wl_peer_area)]
@@ -830,21 +899,24 @@ def main():
                 compositor.close()
                 compositor = None
                 wl_floor[-1]["startup"] = started["floor"]
+                wl_floor_c[-1]["startup"] = started["floor_c"]
                 wl_slide[-1]["startup"] = started["slide"]
                 if peer:
                     wl_peer[-1]["startup"] = started["peer"]
                     p = wl_peer[-1]
                     print("run %d/%d, the peer on Wayland: start-up %.1f ms, peak %.1f MiB, "
-                          "idle %.3f %%, click %.2f worst %.2f ms, at the game's area %.2f worst "
-                          "%.2f ms"
-                          % (run + 1, args.runs, p["startup"], p["peak"], p["idle"], p["latency"],
+                          "session peak %.1f MiB, idle %.3f %%, click %.2f worst %.2f ms, at the "
+                          "game's area %.2f worst %.2f ms"
+                          % (run + 1, args.runs, p["startup"], p["peak"], p["session_peak"],
+                             p["idle"], p["latency"],
                              p["worst"], wl_peer_area[-1]["latency"], wl_peer_area[-1]["worst"]),
                           flush=True)
                 s, f = wl_slide[-1], wl_floor[-1]
-                print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, idle %.3f "
-                      "%.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%, click %.2f/%.2f worst "
-                      "%.2f/%.2f ms"
+                print("run %d/%d on Wayland: start-up %.1f/%.1f ms, peak %.1f/%.1f MiB, session "
+                      "peak %.1f/%.1f MiB, idle %.3f %.3f %.3f %.3f %.3f %%, hover %.3f/%.3f %%, "
+                      "click %.2f/%.2f worst %.2f/%.2f ms"
                       % (run + 1, args.runs, s["startup"], f["startup"], s["peak"], f["peak"],
+                         s["session_peak"], f["session_peak"],
                          s["idle"], s["armed"], s["clock"], s["file_menu"], s["special_menu"],
                          s["hover"], f["hover"], s["latency"], f["latency"], s["worst"],
                          f["worst"]), flush=True)
@@ -853,7 +925,8 @@ def main():
             compositor.close()
         display.close()
 
-    text, met = table(slide, floor, shuffle, wl_slide, wl_floor, wl_peer, wl_peer_area, args)
+    text, met = table(slide, floor, floor_c, shuffle, wl_slide, wl_floor, wl_floor_c, wl_peer,
+                      wl_peer_area, args)
     print()
     print("Medians of %d runs (slide, floor) on %d cores, under Xvfb with input from xdotool:"
           % (args.runs, len(os.sched_getaffinity(0))))
@@ -868,11 +941,17 @@ def main():
           % (max(r["worst"] for r in slide), max(r["worst"] for r in floor)))
     print()
     print("Resident memory a second after the first frame, by mapping (X11):")
-    print(mapping_breakdown(slide, floor))
+    print(mapping_breakdown(slide, floor, floor_c))
+    print()
+    print("At the end of the session (X11):")
+    print(mapping_breakdown(slide, floor, floor_c, key="session_maps"))
     if wl_slide:
         print()
-        print("The same on Wayland:")
-        print(mapping_breakdown(wl_slide, wl_floor))
+        print("A second after the first frame on Wayland:")
+        print(mapping_breakdown(wl_slide, wl_floor, wl_floor_c))
+        print()
+        print("At the end of the session on Wayland:")
+        print(mapping_breakdown(wl_slide, wl_floor, wl_floor_c, key="session_maps"))
     print("Every budget met." if met else "Some budget is NOT met.")
     return 0 if met else 1
 

@@ -27,17 +27,20 @@ import sys
 import tempfile
 import time
 
-from bench import (CLOCK_ZONE, EMBLEM, SHUFFLE_BOX, Display, Gestures, fail, markdown_table,
-                   now_ns, schedstat_ns, stop)
+from bench import (CLOCK_LEARNING_S, CLOCK_ZONE, EMBLEM, SHUFFLE_BOX, Display, Gestures, fail,
+                   markdown_table, now_ns, schedstat_ns, stop)
 
 
 class Wine:
-    """The benchmark's prefix and its wine server, kept running for the whole benchmark."""
+    """The benchmark's prefix and its wine server, kept running for the whole benchmark. The
+    session that the server's first program starts (wine's desktop among it) takes the display it
+    finds then, and every later window of the session goes there: so it is started in the
+    benchmark's own display, whatever display the shell has or lacks."""
 
-    def __init__(self, runner, prefix):
+    def __init__(self, runner, prefix, display):
         self.runner = runner
         self.prefix = prefix
-        self.env = dict(os.environ, WINEPREFIX=prefix)
+        self.env = dict(display.env, WINEPREFIX=prefix)
         subprocess.run([runner, "--keep-server"], env=self.env, check=True, timeout=120)
 
     def processes(self):
@@ -193,9 +196,11 @@ def run_slide(tools, wine, display, args):
         time.sleep(args.settle)
         figures["armed"] = program.waiting(args.idle_seconds)
 
-        # The first press near the board after a shuffle starts the clock.
+        # The first press near the board after a shuffle starts the clock. The host learns its
+        # period from its first three ticks, waking every hundredth meanwhile; the row is the clock
+        # as it runs from then on.
         program.click(CLOCK_ZONE)
-        time.sleep(args.settle)
+        time.sleep(max(args.settle, CLOCK_LEARNING_S))
         figures["clock"] = program.waiting(args.idle_seconds, changes=True, what="the clock")
 
         before = program.picture()
@@ -249,7 +254,7 @@ def table(slide, floor, size):
     def med(runs, key, how):
         return statistics.median(how(run[key]) for run in runs)
 
-    rows = [("slide.exe, stripped (MB)", "%.2f" % size, "", "", "", "", "≤ 4",
+    rows = [("slide.exe, stripped (MB)", "%.2f" % size, "", "", "", "", "", "≤ 4",
              "yes" if size <= 4 else "NO")]
     for key, label, base in STATES:
         own = med(slide, key, lambda f: f["own"])
@@ -262,12 +267,14 @@ def table(slide, floor, size):
             budget, met = "≤ floor + %g" % WAITING_LIMIT, extra <= WAITING_LIMIT
         rows.append(("CPU, %s (%% of a core)" % label, "%.3f" % own,
                      "%.3f" % med(slide, key, lambda f: f["server"]), "%.3f" % both,
-                     "%.3f" % med(floor, base, together), "%+.3f" % extra, budget,
+                     "%.3f" % med(floor, base, together),
+                     "tick" if base == "tick" else "C++ floor", "%+.3f" % extra, budget,
                      "yes" if met else "NO"))
     rows.append(("CPU, the wine server alone (% of a core)", "", "", "",
-                 "%.3f" % med(floor, "alone", lambda f: f["server"]), "", "", "yes"))
-    header = ("figure", "slide.exe", "wineserver", "together", "floor", "vs floor", "budget",
-              "met")
+                 "%.3f" % med(floor, "alone", lambda f: f["server"]), "no program", "", "",
+                 "yes"))
+    header = ("figure", "slide.exe", "wineserver", "together", "floor", "floor is", "vs floor",
+              "budget", "met")
     return markdown_table(header, rows), all(r[-1] == "yes" for r in rows)
 
 
@@ -293,10 +300,10 @@ def main():
             fail("missing %s: build first" % path)
 
     signal.signal(signal.SIGTERM, lambda *_: fail("stopped"))
-    wine = Wine(args.wine, args.prefix)
     display = Display()
     slide, floor = [], []
     try:
+        wine = Wine(args.wine, args.prefix, display)
         with tempfile.TemporaryDirectory(prefix="slide-bench-wine-") as workdir:
             size = stripped_mb(args.strip, tools["slide"], workdir)
             for run in range(args.runs):
@@ -322,8 +329,8 @@ def main():
           % (args.runs, len(os.sched_getaffinity(0))))
     print(text)
     print()
-    print("The floor of the waiting rows is bench/sdl_floor.cpp built for Windows; the clock's is "
-          "a Windows process that does nothing but wake 100 times a second.")
+    print("The floor of the waiting rows is the C++ floor, bench/sdl_floor.cpp built for Windows; "
+          "the clock's is a Windows process that does nothing but wake 100 times a second.")
     print("The prefix's other processes (wine's desktop and services) took at most %.3f %% of "
           "a core in any interval." % max(r[k]["others"] for r in slide + floor for k in r))
     print("Every budget met." if met else "Some budget is NOT met.")

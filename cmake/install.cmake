@@ -94,6 +94,8 @@ install(TARGETS slide RUNTIME DESTINATION ${SLIDE_INSTALL_GAMESDIR})
 install(FILES ${SLIDE_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${SLIDE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/copyright ${SLIDE_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/slide.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME slide)
 
 # The menu entry names the program by its full path, since the games folder is on no PATH but
 # Debian's. That path is known only at install time, when --prefix may still change the prefix.

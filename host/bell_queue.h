@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "host/moments.h"
+
 namespace host {
 
 // What a host is to play now: `beeps` beeps in a row, each a tone of `toneMs` followed by a gap of
@@ -20,8 +22,6 @@ struct BellRun {
 
 class BellQueue {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Called as the program asks for a beep.
   void Ask();
   // Called by the host once a pass, after the frame that goes with the beeps: the beeps asked for

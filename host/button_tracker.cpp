@@ -31,7 +31,7 @@ void ButtonTracker::Motion(PointerSink& sink, ScreenPoint at) {
   hoverOwed_ = true;
 }
 
-std::optional<ButtonTracker::Clock::time_point> ButtonTracker::NextMoment() const {
+std::optional<Clock::time_point> ButtonTracker::NextMoment() const {
   if (!hoverOwed_) {
     return std::nullopt;
   }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/layout.h"
+#include "host/moments.h"
 #include "machine/mouse_driver.h"
 
 namespace host {
@@ -35,8 +36,6 @@ class DriverSink final : public PointerSink {
 
 class ButtonTracker {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // The longest a hovering pointer's place waits before it reaches the driver; zero sends every
   // motion at once.
   void SetHoverInterval(Clock::duration interval) { hoverInterval_ = interval; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 
@@ -13,8 +14,6 @@
 #include "machine/machine.h"
 
 namespace host {
-
-using Clock = std::chrono::steady_clock;
 
 // What has reached the machine and not yet the program, and whether the window is seen.
 inline InputWaiting WaitingIn(const machine::Machine& machine, bool shown) {
@@ -27,45 +26,55 @@ inline int64_t WaitMs(Clock::duration d) {
   return std::clamp<int64_t>(ms, 1, 1'000'000);
 }
 
-// The host's part of the loop is any type with these members. The loop is a template so that they
-// are called inline: a busy program pumps millions of times a second.
-//   Clock::time_point Now();
-//   int64_t NsOfDay();  the time of day, in nanoseconds since midnight
-//   bool Shown() const;  whether the window is on the screen, or the page in its tab
-//   void Serve(machine::Machine&, Clock::time_point now);
-//       presents, rings and hands over what is due at `now`
-//   std::optional<Clock::time_point> NextMoment(const machine::Machine&) const;
-//       the earliest moment at which something will be due, if any
-//   void Wait(machine::Machine&, std::optional<Clock::time_point> until);
-//       sleeps until input may have come, handing over what came, or until `until` has passed
-//   void Look(machine::Machine&);  hands over the input that has come, without waiting
-//   Clock::duration LookInterval() const;  how often a busy program looks for input
+// The host's side of the loop: what each host does for it, called inline since the loop is a
+// template (a busy program pumps millions of times a second).
+template <typename Side>
+concept LoopSide = requires(Side& side, const Side& seen, machine::Machine& machine,
+                            Clock::time_point now, std::optional<Clock::time_point> until) {
+  // The host's clock, and the time of day in nanoseconds since midnight.
+  { side.Now() } -> std::same_as<Clock::time_point>;
+  { side.NsOfDay() } -> std::same_as<int64_t>;
+  // Whether the window is on the screen, or the page in its tab.
+  { seen.Shown() } -> std::same_as<bool>;
+  // Carries out what has come due by `now`: presents the frame, rings the bell, hands the driver
+  // motion held back and key repeats.
+  side.DoWhatIsDue(machine, now);
+  // The earliest moment at which something will come due, if any.
+  { seen.NextMoment(machine) } -> std::same_as<std::optional<Clock::time_point>>;
+  // Sleeps until input may have come, handing over what came, or until `until` has passed.
+  side.Wait(machine, until);
+  // Hands the machine the input that has come, without waiting; a busy program's host does so
+  // once every InputCheckInterval.
+  side.TakeInput(machine);
+  { seen.InputCheckInterval() } -> std::same_as<Clock::duration>;
+};
+
 class HostLoop {
  public:
   // At every poll: takes the machine's record of what the program did since the last one and, as
-  // long as nothing that could change the program's next pass has reached it, serves the host and
-  // sleeps. Waking for anything else (a frame to present, motion held back, the bell) goes back to
-  // waiting.
-  template <typename Side>
+  // long as nothing that could change the program's next pass has reached it, carries out what is
+  // due and sleeps. Waking for anything else (a frame to present, motion held back, the bell) goes
+  // back to waiting.
+  template <LoopSide Side>
   void Pump(Side& side, machine::Machine& machine, machine::PollKind kind) {
     policy_.Note(kind, machine.TakeActivity());
     for (;;) {
       const bool fresh = unread_ == 0;
       const Clock::time_point now = RunningTime(side);
-      side.Serve(machine, now);
+      side.DoWhatIsDue(machine, now);
       int64_t nowNs = 0;
       const IdleDecision decision = policy_.Decide(WaitingIn(machine, side.Shown()), [&] {
         nowNs = side.NsOfDay();
         return nowNs;
       });
       if (decision.action == IdleAction::kRun) {
-        if (now - lastLook_ >= side.LookInterval()) {
-          side.Look(machine);
-          lastLook_ = side.Now();
+        if (now - lastInput_ >= side.InputCheckInterval()) {
+          side.TakeInput(machine);
+          lastInput_ = side.Now();
         }
         return;
       }
-      // A wait is timed from the clock itself, and so is what is served before it.
+      // A wait is timed from the clock itself, and so is what is carried out before it.
       unread_ = 0;
       if (!fresh) {
         continue;
@@ -78,15 +87,16 @@ class HostLoop {
     }
   }
 
-  // The program's busy count, in real time: the host keeps serving and taking input meanwhile, and
-  // what is due at the start (the move just made) is on the screen while the program waits.
-  template <typename Side>
+  // The program's busy count, in real time: the host keeps carrying out what is due and taking
+  // input meanwhile, and what is due at the start (the move just made) is on the screen while the
+  // program waits.
+  template <LoopSide Side>
   void Pause(Side& side, machine::Machine& machine, std::chrono::microseconds duration) {
     unread_ = 0;
     const Clock::time_point deadline = side.Now() + duration;
     for (;;) {
       const Clock::time_point now = side.Now();
-      side.Serve(machine, now);
+      side.DoWhatIsDue(machine, now);
       if (now >= deadline) {
         return;
       }
@@ -96,7 +106,8 @@ class HostLoop {
 
   // For a host that never waits: takes the record as Pump does and says what the loop would do.
   template <typename NowNsOfDay>
-  IdleDecision Judge(machine::Machine& machine, machine::PollKind kind, NowNsOfDay&& nowNsOfDay) {
+  IdleDecision DecideAtPoll(machine::Machine& machine, machine::PollKind kind,
+                            NowNsOfDay&& nowNsOfDay) {
     policy_.Note(kind, machine.TakeActivity());
     return policy_.Decide(WaitingIn(machine, true), nowNsOfDay);
   }
@@ -105,7 +116,7 @@ class HostLoop {
   template <typename Side>
   void WaitFor(Side& side, machine::Machine& machine, std::optional<Clock::time_point> until) {
     side.Wait(machine, Earliest(until, side.NextMoment(machine)));
-    lastLook_ = side.Now();
+    lastInput_ = side.Now();
   }
 
   // A program that runs on polls millions of times a second, and reading the clock at every poll
@@ -135,7 +146,7 @@ class HostLoop {
   static constexpr int32_t kMaxStride = 255;
 
   IdlePolicy policy_;
-  Clock::time_point lastLook_{};
+  Clock::time_point lastInput_{};
   Clock::time_point lastRead_{};
   // Polls still to run on the last reading, and how many to skip after the next.
   int32_t unread_ = 0;

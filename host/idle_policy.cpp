@@ -26,7 +26,7 @@ int32_t Forward(int32_t from, int32_t to) {
 
 }  // namespace
 
-int32_t IdlePolicy::Judge(InputWaiting waiting) const {
+int32_t IdlePolicy::HundredthsToWait(InputWaiting waiting) const {
   if (!waiting.shown) {
     return -1;
   }

@@ -69,7 +69,7 @@ class IdlePolicy {
   // millions of times a second.
   template <typename NowNsOfDay>
   IdleDecision Decide(InputWaiting waiting, NowNsOfDay&& nowNsOfDay) const {
-    const int32_t ahead = Judge(waiting);
+    const int32_t ahead = HundredthsToWait(waiting);
     if (ahead <= 0) {
       return {.action = ahead == 0 ? IdleAction::kRun : IdleAction::kWaitForInput};
     }
@@ -79,7 +79,7 @@ class IdlePolicy {
  private:
   // Hundredths after the time last read that the host may wait for; 0: run now; -1: wait for
   // input alone.
-  int32_t Judge(InputWaiting waiting) const;
+  int32_t HundredthsToWait(InputWaiting waiting) const;
   // The wait for the clock to show the hundredth that many after the one last read, from now.
   IdleDecision WaitFrom(int32_t ahead, int64_t nowNs) const;
   // A change of the screen in an interval that did nothing else.

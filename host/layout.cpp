@@ -8,39 +8,55 @@
 
 namespace host {
 
-Layout LayoutFor(int width, int height) {
+namespace {
+
+// `area` at the largest whole scale that fits, at least 1, centred; too large for the window, its
+// top left corner.
+Layout WholeLayoutFor(const ScreenRect& area, int width, int height) {
   Layout layout;
-  layout.scale =
-      std::max(1, std::min(width / machine::kScreenWidth, height / machine::kScreenHeight));
-  layout.offsetX = std::max(0, (width - machine::kScreenWidth * layout.scale) / 2);
-  layout.offsetY = std::max(0, (height - machine::kScreenHeight * layout.scale) / 2);
-  layout.width = machine::kScreenWidth * layout.scale;
-  layout.height = machine::kScreenHeight * layout.scale;
+  layout.area = area;
+  layout.scale = std::max(1, std::min(width / area.Width(), height / area.Height()));
+  layout.width = area.Width() * layout.scale;
+  layout.height = area.Height() * layout.scale;
+  layout.offsetX = std::max(0, (width - layout.width) / 2);
+  layout.offsetY = std::max(0, (height - layout.height) / 2);
   return layout;
 }
 
-Layout PageLayoutFor(int width, int height) {
+}  // namespace
+
+Layout LayoutFor(int width, int height) {
+  return WholeLayoutFor(ScreenRect{}, width, height);
+}
+
+Layout PageLayoutFor(int width, int height, PageView view, PageFit fit) {
   width = std::max(1, width);
   height = std::max(1, height);
-  const int whole = std::min(width / machine::kScreenWidth, height / machine::kScreenHeight);
-  // The limiting side: the page is narrower than the screen's shape when width / 640 < height /
-  // 400.
-  const bool narrow =
-      int64_t{width} * machine::kScreenHeight <= int64_t{height} * machine::kScreenWidth;
+  const ScreenRect area = view == PageView::kBoard ? kBoardWindow : ScreenRect{};
+  const int whole = std::min(width / area.Width(), height / area.Height());
+  // The limiting side: the page is narrower than the area's shape when width / area width <
+  // height / area height.
+  const bool narrow = int64_t{width} * area.Height() <= int64_t{height} * area.Width();
   const int64_t side = narrow ? width : height;
-  const int64_t screenSide = narrow ? machine::kScreenWidth : machine::kScreenHeight;
-  if (whole >= 1 && int64_t{10} * whole * screenSide >= kWholeShareTenths * side) {
-    return LayoutFor(width, height);
+  const int64_t areaSide = narrow ? area.Width() : area.Height();
+  if (whole >= 1 &&
+      (fit == PageFit::kCrisp || int64_t{10} * whole * areaSide >= kWholeShareTenths * side)) {
+    return WholeLayoutFor(area, width, height);
   }
   Layout layout;
+  layout.area = area;
   layout.scale = std::max(1, whole);
-  layout.width =
-      narrow ? width : std::max<int>(1, height * machine::kScreenWidth / machine::kScreenHeight);
-  layout.height =
-      narrow ? std::max<int>(1, width * machine::kScreenHeight / machine::kScreenWidth) : height;
+  layout.width = narrow ? width : std::max<int>(1, int64_t{height} * area.Width() / area.Height());
+  layout.height = narrow ? std::max<int>(1, int64_t{width} * area.Height() / area.Width()) : height;
   layout.offsetX = (width - layout.width) / 2;
   layout.offsetY = (height - layout.height) / 2;
   return layout;
+}
+
+bool TilesTooSmall(int width, int height, PageFit fit, int fingerPixels) {
+  constexpr int kTile = 16;
+  const Layout whole = PageLayoutFor(width, height, PageView::kScreen, fit);
+  return int64_t{kTile} * whole.width < int64_t{fingerPixels} * whole.area.Width();
 }
 
 // SDL counts a window surface's bytes, four to a pixel, in a signed 32-bit int.
@@ -60,13 +76,15 @@ int StartScale(int width, int height) {
 }
 
 ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY) {
-  return {FloorDiv((windowX - layout.offsetX) * machine::kScreenWidth, layout.width),
-          FloorDiv((windowY - layout.offsetY) * machine::kScreenHeight, layout.height)};
+  const ScreenRect& area = layout.area;
+  return {area.x0 + FloorDiv((windowX - layout.offsetX) * area.Width(), layout.width),
+          area.y0 + FloorDiv((windowY - layout.offsetY) * area.Height(), layout.height)};
 }
 
 ScreenPoint WindowPointAt(const Layout& layout, int x, int y) {
-  return {layout.offsetX + (2 * x + 1) * layout.width / (2 * machine::kScreenWidth),
-          layout.offsetY + (2 * y + 1) * layout.height / (2 * machine::kScreenHeight)};
+  const ScreenRect& area = layout.area;
+  return {layout.offsetX + (2 * (x - area.x0) + 1) * layout.width / (2 * area.Width()),
+          layout.offsetY + (2 * (y - area.y0) + 1) * layout.height / (2 * area.Height())};
 }
 
 ScreenRect Difference(const uint8_t* a, const uint8_t* b) {

@@ -1,5 +1,6 @@
 // Where the machine's screen lies in a window: the largest whole scale that fits, centred; on a
-// page, the whole fit where a whole scale would leave too much of it unused.
+// page, the whole fit where a whole scale would leave too much of it unused, or the player's
+// choice of crisp whole scales, and of the whole screen or only the board window at finger size.
 #pragma once
 
 #include <cstdint>
@@ -8,19 +9,36 @@
 
 namespace host {
 
+// Columns x0 to x1 - 1 and rows y0 to y1 - 1 of the emulated screen.
+struct ScreenRect {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = machine::kScreenWidth;
+  int y1 = machine::kScreenHeight;
+
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// The board window, its title bar with both boxes, the board and the clock line: all a game needs
+// but the menus.
+inline constexpr ScreenRect kBoardWindow{244, 110, 362, 261};
+
 struct Layout {
+  // The part of the screen shown: all of it, but in a page's board view.
+  ScreenRect area;
   // Window pixels a screen pixel, each way. A fitted picture is drawn at this scale first, pixel
   // for pixel, and then smoothed once to its size.
   int scale = 1;
   int offsetX = 0;
   int offsetY = 0;
-  // The picture's size in window pixels: the screen's times `scale` unless fitted.
+  // The picture of `area` in window pixels: its size times `scale` unless fitted.
   int width = machine::kScreenWidth;
   int height = machine::kScreenHeight;
 
-  bool Fitted() const {
-    return width != machine::kScreenWidth * scale || height != machine::kScreenHeight * scale;
-  }
+  bool Fitted() const { return width != area.Width() * scale || height != area.Height() * scale; }
 };
 
 // For a window of `width` x `height` pixels. A window smaller than the screen shows its top left
@@ -33,10 +51,22 @@ Layout LayoutFor(int width, int height);
 // a phone lying on its side or of a window between two scales.
 inline constexpr int kWholeShareTenths = 9;
 
-// For a page of `width` x `height` device pixels: the largest whole scale where it fills enough
-// of the page, else the largest picture that fits (smaller than the screen in a page smaller than
-// it), centred either way.
-Layout PageLayoutFor(int width, int height);
+// What a page shows: the whole screen, or the board window enlarged to fill the page.
+enum class PageView { kScreen, kBoard };
+
+// How a page scales it: `kFill` keeps the largest whole scale where it fills enough of the page
+// and fits the picture to the page otherwise; `kCrisp` keeps the largest whole scale with bars
+// around it, and fits only a page too small for the picture at its own size.
+enum class PageFit { kFill, kCrisp };
+
+// For a page of `width` x `height` device pixels, centred either way; a picture fitted to a page
+// smaller than it is smaller than the screen.
+Layout PageLayoutFor(int width, int height, PageView view = PageView::kScreen,
+                     PageFit fit = PageFit::kFill);
+
+// Whether a tile of the whole screen, laid out on this page, would be narrower than
+// `fingerPixels` device pixels: too small for a fingertip, where the board view is the better one.
+bool TilesTooSmall(int width, int height, PageFit fit, int fingerPixels);
 
 // The largest a window may become either way: the widest displays are 8192 pixels, and a
 // fullscreen window takes a whole display, standing or lying. SDL counts the bytes of a window
@@ -63,23 +93,13 @@ struct ScreenPoint {
   int y = 0;
 };
 
-// The screen pixel under a window pixel, fitted or not. Outside the screen (the bars, or beyond the
-// window during a drag) this lies off the screen, and the driver clamps it.
+// The screen pixel under a window pixel, fitted or not. Outside the area shown (the bars, or beyond
+// the window during a drag) this lies outside it, and off the screen the driver clamps it.
 ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY);
 
 // The window pixel at the middle of a screen pixel, so that the motion it causes maps back to the
 // same screen pixel.
 ScreenPoint WindowPointAt(const Layout& layout, int x, int y);
-
-// Columns x0 to x1 - 1 and rows y0 to y1 - 1 of the emulated screen.
-struct ScreenRect {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = machine::kScreenWidth;
-  int y1 = machine::kScreenHeight;
-
-  bool Empty() const { return x0 >= x1 || y0 >= y1; }
-};
 
 // The smallest rectangle that holds every pixel in which two composed frames differ. A move of
 // the game changes a cell or two, a ticking clock two digits: drawing and sending only that much

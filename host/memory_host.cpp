@@ -12,7 +12,7 @@ void MemoryHost::DeliverKeys(machine::Machine& machine) {
 
 void MemoryHost::Pump(machine::Machine& machine, machine::PollKind kind) {
   const IdleDecision idle =
-      loop_.Judge(machine, kind, [this] { return int64_t{clock} * kNsPerCentisecond; });
+      loop_.DecideAtPoll(machine, kind, [this] { return int64_t{clock} * kNsPerCentisecond; });
   if (kind == machine::PollKind::kKeyboard) {
     idleAtKeyPoll = idle;
     ++keyPolls;
@@ -36,7 +36,7 @@ void MemoryHost::Pump(machine::Machine& machine, machine::PollKind kind) {
   // The script's states are the device's, as the page's are: the tracker makes of them what the
   // program sees, sending a hover at once. Its clock is the poll count, which only moves on.
   DriverSink sink(machine.mouse);
-  const ButtonTracker::Clock::time_point now{std::chrono::milliseconds(polls)};
+  const Clock::time_point now{std::chrono::milliseconds(polls)};
   tracker_.State(sink, {state.x, state.y}, state.buttons, now);
   if (tracker_.HoverDue(now)) {
     tracker_.SendHover(sink, std::nullopt, now);

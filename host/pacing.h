@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/moments.h"
+
 namespace host {
 
 class FramePacing {
  public:
-  using Clock = std::chrono::steady_clock;
-
   explicit FramePacing(Clock::duration refresh) : refresh_(refresh) {}
 
   // How long one frame of the display lasts.

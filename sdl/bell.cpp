@@ -1,6 +1,7 @@
 // The bell. An open SDL2 device keeps its audio thread busy, paused or not, silent or not, so the
 // device is opened for a burst of beeps and closed once they have played; and SDL's sound is not
-// started at all until the first beep, since most runs of a puzzle never ring.
+// started at all until the first beep, since most runs of a puzzle never ring, nor on a machine
+// that surely has no sound device.
 #include "sdl/bell.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 
 #include "host/bell_tone.h"
 #include "sdl/report.h"
+#if !defined(_WIN32)
+#include "sdl/sound_devices.h"
+#endif
 
 namespace host::sdl {
 
@@ -167,6 +171,11 @@ void Bell::PlayOut() {
 bool Bell::OpenDevice() {
   const QuietStandardError quiet;
   if (!audioStarted_) {
+#if !defined(_WIN32)
+    if (!MayHaveSoundDevice(SoundPlacesFromEnvironment())) {
+      return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       return false;
     }

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "host/bell_queue.h"
+#include "host/moments.h"
 
 namespace host::sdl {
-
-using Clock = std::chrono::steady_clock;
 
 // Starting SDL's sound, and opening and closing a device, each take from a few to tens of
 // milliseconds, and closing waits on SDL's audio thread: the program's thread never waits for

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "host/moments.h"
 #include "sdl/window.h"
 
 namespace host::sdl {

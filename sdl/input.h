@@ -11,12 +11,11 @@
 #include "host/button_tracker.h"
 #include "host/keys.h"
 #include "host/layout.h"
+#include "host/moments.h"
 #include "machine/machine.h"
 #include "sdl/motion_hints.h"
 
 namespace host::sdl {
-
-using Clock = std::chrono::steady_clock;
 
 // The modifier keys as the key table takes them.
 KeyModifiers ModifiersOf(uint16_t sdlModifiers);

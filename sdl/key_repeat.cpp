@@ -35,7 +35,7 @@ void KeyRepeat::Release(uint32_t key) {
   }
 }
 
-std::optional<KeyRepeat::Clock::time_point> KeyRepeat::NextMoment() const {
+std::optional<Clock::time_point> KeyRepeat::NextMoment() const {
   if (!key_) {
     return std::nullopt;
   }

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/moments.h"
+
 namespace host::sdl {
 
 class KeyRepeat {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // `rate` repeats a second after `delay`; a rate of zero or less repeats nothing.
   void Configure(int32_t rate, std::chrono::milliseconds delay);
 

@@ -53,14 +53,12 @@ namespace host::sdl {
 
 namespace {
 
-using sdl::Clock;
+using host::Clock;
 
 // How often a busy program gets to see new input: often enough that nobody feels it, seldom
 // enough that looking costs the shuffle nothing.
 constexpr Clock::duration kEventCheckInterval = std::chrono::milliseconds(1);
 
-// SDL's own list of drivers without those that draw nowhere: with no display the program must say
-// so and end, not play on where nobody can see it. A driver the user names is used as named.
 // Why SDL's video did not start, and why it made no window, in the words of the platform: on
 // Windows there is no display to lack, and the report says itself that the window did not open.
 std::string VideoFailure() {
@@ -92,11 +90,29 @@ std::string WindowFailure() {
 #endif
 }
 
+// With no display the program must say so and end, not play on where nobody can see it: these
+// drivers make windows nobody sees.
+bool DrawsNowhere(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// What a user who names one of them is told.
+std::string HeadlessFailure(std::string_view driver) {
+#if defined(_WIN32)
+  return std::string("the environment variable SDL_VIDEODRIVER asks for the video driver \"") +
+         std::string(driver) + "\", which shows no window";
+#else
+  return "cannot open a window: SDL's video driver \"" + std::string(driver) +
+         "\" shows none (SDL_VIDEODRIVER)";
+#endif
+}
+
+// SDL's own list of drivers without those that draw nowhere.
 std::string ScreenDrivers() {
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view name = SDL_GetVideoDriver(i);
-    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+    if (DrawsNowhere(name)) {
       continue;
     }
     if (!drivers.empty()) {
@@ -126,7 +142,7 @@ struct SdlHost::Parts {
   Clock::time_point Now() const { return Clock::now(); }
   int64_t NsOfDay() { return timeOfDay.Ns(); }
   bool Shown() const { return video.Shown(); }
-  void Serve(machine::Machine& machine, Clock::time_point now) {
+  void DoWhatIsDue(machine::Machine& machine, Clock::time_point now) {
     window->Tend(now);
     input.Tend(machine, now);
     video.PresentIfDue(machine, now);
@@ -136,8 +152,8 @@ struct SdlHost::Parts {
     return Earliest(Earliest(video.NextMoment(machine), input.NextMoment()), window->NextMoment());
   }
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
-  void Look(machine::Machine& machine) { events.Drain(machine); }
-  Clock::duration LookInterval() const { return kEventCheckInterval; }
+  void TakeInput(machine::Machine& machine) { events.Drain(machine); }
+  Clock::duration InputCheckInterval() const { return kEventCheckInterval; }
 
   Library library;
   std::unique_ptr<sdl::Window> window;
@@ -224,6 +240,13 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   }
   if (started != 0) {
     error = VideoFailure();
+    SDL_Quit();
+    return nullptr;
+  }
+  // SDL tries the drivers it is given in turn, so one that draws nowhere may be the one it took.
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (window == nullptr && current != nullptr && DrawsNowhere(current)) {
+    error = HeadlessFailure(current);
     SDL_Quit();
     return nullptr;
   }

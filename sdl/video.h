@@ -12,6 +12,7 @@
 
 #include "host/changed_frame.h"
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/pacing.h"
 #include "machine/machine.h"
 #include "sdl/view.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/moments.h"
 #include "host/picture.h"
 #include "sdl/key_repeat.h"
 
@@ -26,8 +27,6 @@ namespace host::sdl {
 
 class WaylandSeat {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Takes `seat`; what happens over `surface` is the window's, and over any other surface (the
   // decorations') is not.
   WaylandSeat(wl_seat* seat, wl_surface* surface, wl_compositor* compositor, wl_shm* shm);

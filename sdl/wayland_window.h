@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/picture.h"
 #include "sdl/window.h"
 

@@ -11,13 +11,12 @@
 #include <string>
 
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/picture.h"
 #include "sdl/motion_hints.h"
 #include "sdl/view.h"
 
 namespace host::sdl {
-
-using Clock = std::chrono::steady_clock;
 
 // The display server's connection, where the host sleeps until the server sends something: SDL's
 // own wait looks at it again and again first, a dozen system calls each time (see DisplayWait).

@@ -31,7 +31,7 @@ bool Input::Pointer(const Layout& layout, int x, int y, int buttons) {
   if (machine_ == nullptr) {
     return false;
   }
-  const auto now = ButtonTracker::Clock::now();
+  const auto now = Clock::now();
   DriverSink sink(machine_->mouse);
   tracker_.State(sink, ScreenPointAt(layout, x, y), ButtonsOf(buttons), now);
   if (tracker_.HoverDue(now)) {

@@ -7,17 +7,21 @@
 extern "C" {
 
 // Called once, before anything else here: finds the canvas and starts listening to the page. The
-// page reports its size and its input through the functions of web/input.h, the size at once.
+// page reports its size and its input through the slide_web_ functions at the end of this file
+// (defined in web/web_host.cpp), the size at once.
 void slide_page_open(int screenWidth, int screenHeight);
 
 // Puts columns x to x + width - 1 and rows y to y + height - 1 of `rgba`, the whole screen at one
 // device pixel a screen pixel, on the canvas.
 void slide_page_draw(const uint8_t* rgba, int x, int y, int width, int height);
 
-// Lays the screen on the page, in the device pixels of the size the page last reported: its top
-// left corner at (offsetX, offsetY), `width` x `height` in all. When that is not the screen's size
-// times `scale`, the screen is first drawn at `scale` pixel for pixel and then smoothed to it.
-void slide_page_place(int scale, int offsetX, int offsetY, int width, int height);
+// Lays columns areaX to areaX + areaWidth - 1 and rows areaY to areaY + areaHeight - 1 of the
+// screen on the page, in the device pixels of the size the page last reported: their top left
+// corner at (offsetX, offsetY), `width` x `height` in all. When `fitted`, that is not the area's
+// size times `scale`, and the area is first drawn at `scale` pixel for pixel and then smoothed
+// to it.
+void slide_page_place(int scale, int offsetX, int offsetY, int width, int height, int areaX,
+                      int areaY, int areaWidth, int areaHeight, int fitted);
 
 // The pointer's image, `size` device pixels square, and whether it shows over the page.
 void slide_page_pointer_image(const uint8_t* rgba, int size);
@@ -44,7 +48,10 @@ void slide_page_offer_replay();
 // What the page calls, from its listeners. The page's sizes and positions are in device pixels
 // from its top left corner; buttons are numbered as the page numbers them. The functions that
 // return a number return 1 when the host took something the program may be waiting for.
-void slide_web_resized(int width, int height);
+// `view` is 0 for the whole screen, 1 for the board window, 2 for the board window where a tile
+// of the whole screen would be narrower than `fingerPixels`; `fit` 0 fills the page, 1 keeps
+// whole scales.
+void slide_web_resized(int width, int height, int view, int fit, int fingerPixels);
 int slide_web_pointer(int x, int y, int buttons);
 // `code` is the key's place (KeyboardEvent.code), each modifier 1 when held or locked. Returns 1
 // when the key types something, taken or not.

@@ -18,6 +18,12 @@ mergeInto(LibraryManager.library, {
     place: null,      // where the screen lies on the page, in its device pixels
     ratio: 0,         // the density the page's canvas was placed at
     box: null,        // the page's device pixels as the browser last counted them
+    view: 2,          // as slide_web_resized takes it: 0 the whole screen, 1 the board, 2 either
+    fit: 0,           // 0 fills the page, 1 keeps whole scales
+    asked: null,      // the layout last asked of the host
+    held: null,       // a finger's press, held back until it is clear that no second one follows
+    fingers: 0,       // the touch points on the page
+    ignoring: false,  // a gesture of two fingers or more goes on: the page is the browser's
     wake: null,       // ends the wait under way
     turn: null,       // ends the turn the program has given the browser
     channel: null,    // the message channel that ends it
@@ -40,15 +46,106 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The device pixel under a position in CSS pixels. A browser counts a position in single
+    // precision: at 110 %, device pixel 646 comes as 587.2727, which times 1.1 is 645.99998. The
+    // error stays far below this slack for any page of up to 8192 device pixels, and a real
+    // position so close to a pixel's edge is as good as on it.
+    devicePixel: function(css, ratio) {
+      return Math.floor(css * ratio + 1 / 64);
+    },
+
     // The page's pointer in device pixels from its top left corner, as the host maps it.
-    pointer: function(event) {
+    pointer: function(event, buttons) {
       var ratio = window.devicePixelRatio || 1;
-      var x = Math.floor(event.clientX * ratio);
-      var y = Math.floor(event.clientY * ratio);
-      if (_slide_web_pointer(x, y, event.buttons & 7)) {
+      var x = SlidePage.devicePixel(event.clientX, ratio);
+      var y = SlidePage.devicePixel(event.clientY, ratio);
+      if (_slide_web_pointer(x, y, (buttons === undefined ? event.buttons : buttons) & 7)) {
         SlidePage.wakeUp();
       }
     },
+
+    // The player's choice of view and fit, as the help's buttons keep it: the board view by
+    // default where the main pointer is a finger and a tile of the whole screen would be narrower
+    // than a fingertip.
+    readChoice: function() {
+      var view = null;
+      var fit = null;
+      try {
+        view = localStorage.getItem('slide-view');
+        fit = localStorage.getItem('slide-fit');
+      } catch (e) {
+        // Storage refused (a private window in some browsers): the defaults, every time.
+      }
+      var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+      SlidePage.view = view == 'board' ? 1 : view == 'screen' || !coarse ? 0 : 2;
+      SlidePage.fit = fit == 'crisp' ? 1 : 0;
+    },
+
+    // Asks the host for the layout of the page's size now, unless it has it already.
+    layOut: function(ratio) {
+      // About 9 mm, the width of a fingertip.
+      var finger = SlidePage.view == 2 ? Math.round(36 * ratio) : 0;
+      var asked = [SlidePage.width, SlidePage.height, SlidePage.view, SlidePage.fit, finger].join();
+      if (asked == SlidePage.asked) {
+        return false;
+      }
+      SlidePage.asked = asked;
+      _slide_web_resized(SlidePage.width, SlidePage.height, SlidePage.view, SlidePage.fit, finger);
+      return true;
+    },
+
+    // The page's pointer events, a finger's press held back: a pinch's first finger would
+    // otherwise press a tile, and start the clock, before its second one lands. A press reaches
+    // the program once the finger has been down alone for the hold, or is lifted sooner; a second
+    // finger within the hold makes the gesture the browser's, and none of it reaches the program.
+    touchDown: function(event) {
+      SlidePage.fingers += 1;
+      if (SlidePage.fingers > 1 || SlidePage.ignoring) {
+        if (SlidePage.held) {
+          clearTimeout(SlidePage.held.timer);
+          SlidePage.held = null;
+        } else if (!SlidePage.ignoring && _slide_web_focus_lost()) {
+          // The first finger's press came through before this one: it ends here.
+          SlidePage.wakeUp();
+        }
+        SlidePage.ignoring = true;
+        return;
+      }
+      var held = {event: event, moved: null};
+      held.timer = setTimeout(function() {
+        SlidePage.release();
+      }, SlidePage.kHoldMs);
+      SlidePage.held = held;
+    },
+
+    // Hands the held press on to the program, and the last move that came meanwhile.
+    release: function() {
+      var held = SlidePage.held;
+      if (!held) {
+        return;
+      }
+      clearTimeout(held.timer);
+      SlidePage.held = null;
+      SlidePage.pointer(held.event, 1);
+      if (held.moved) {
+        SlidePage.pointer(held.moved, 1);
+      }
+    },
+
+    touchUp: function(event) {
+      SlidePage.fingers = Math.max(0, SlidePage.fingers - 1);
+      if (!SlidePage.ignoring) {
+        SlidePage.release();
+        SlidePage.pointer(event);
+      }
+      if (SlidePage.fingers == 0) {
+        SlidePage.ignoring = false;
+      }
+    },
+
+    // The longest a finger's press waits: two fingers of a pinch land within a few tens of
+    // milliseconds of each other.
+    kHoldMs: 60,
 
     // Browsers let a page sound only after the user has clicked or typed on it. The sound system
     // is opened at the first beep after that, which comes after the frame that goes with it.
@@ -98,11 +195,9 @@ mergeInto(LibraryManager.library, {
       height = Math.max(1, height);
       // The layout follows from the device pixels alone: the observer's first report, and a zoom
       // that keeps them, leave the picture where it is. The arrow follows the density all the same.
-      if (!SlidePage.place || width != SlidePage.width || height != SlidePage.height) {
-        SlidePage.width = width;
-        SlidePage.height = height;
-        _slide_web_resized(width, height);
-      } else if (ratio != SlidePage.ratio) {
+      SlidePage.width = width;
+      SlidePage.height = height;
+      if (!SlidePage.layOut(ratio) && ratio != SlidePage.ratio) {
         SlidePage.placeCanvas();
       }
       SlidePage.applyPointer();
@@ -171,23 +266,32 @@ mergeInto(LibraryManager.library, {
       if (SlidePage.enlarged) {
         return;
       }
+      // Only what lies in the area shown, in the area's own pixels from here.
+      var area = place.area;
+      var x0 = Math.max(x, area.x) - area.x;
+      var y0 = Math.max(y, area.y) - area.y;
+      var x1 = Math.min(x + width, area.x + area.width) - area.x;
+      var y1 = Math.min(y + height, area.y + area.height) - area.y;
+      if (x0 >= x1 || y0 >= y1) {
+        return;
+      }
+      var s = place.scale;
       if (!place.fitted) {
-        context.drawImage(SlidePage.screen, x, y, width, height, place.x + x * place.scale,
-                          place.y + y * place.scale, width * place.scale, height * place.scale);
+        context.drawImage(SlidePage.screen, area.x + x0, area.y + y0, x1 - x0, y1 - y0,
+                          place.x + x0 * s, place.y + y0 * s, (x1 - x0) * s, (y1 - y0) * s);
         return;
       }
       // Sharp and even: every screen pixel becomes scale x scale pixels, and the one smooth step
       // to the fitted size softens each edge by at most a device pixel. Smoothing reaches a pixel
       // beyond the change, so the page takes that much more, clipped to whole device pixels.
-      var s = place.scale;
-      SlidePage.scaledContext.drawImage(SlidePage.screen, x, y, width, height, x * s, y * s,
-                                        width * s, height * s);
-      var across = place.width / SlidePage.screen.width;
-      var down = place.height / SlidePage.screen.height;
-      var left = Math.max(place.x, Math.floor(place.x + (x - 1) * across));
-      var top = Math.max(place.y, Math.floor(place.y + (y - 1) * down));
-      var right = Math.min(place.x + place.width, Math.ceil(place.x + (x + width + 1) * across));
-      var bottom = Math.min(place.y + place.height, Math.ceil(place.y + (y + height + 1) * down));
+      SlidePage.scaledContext.drawImage(SlidePage.screen, area.x + x0, area.y + y0, x1 - x0,
+                                        y1 - y0, x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s);
+      var across = place.width / area.width;
+      var down = place.height / area.height;
+      var left = Math.max(place.x, Math.floor(place.x + (x0 - 1) * across));
+      var top = Math.max(place.y, Math.floor(place.y + (y0 - 1) * down));
+      var right = Math.min(place.x + place.width, Math.ceil(place.x + (x1 + 1) * across));
+      var bottom = Math.min(place.y + place.height, Math.ceil(place.y + (y1 + 1) * down));
       context.save();
       context.beginPath();
       context.rect(left, top, right - left, bottom - top);
@@ -214,14 +318,28 @@ mergeInto(LibraryManager.library, {
         var css = (devicePixels / ratio) * 4;
         return css == Math.round(css);
       };
-      SlidePage.enlarged = !place.fitted && quarters(place.x) && quarters(place.y) &&
-                           quarters(place.width) && quarters(place.height);
+      // In the board view the whole screen is placed so that the board window lies where the
+      // layout says, and the rest of it cut away.
+      var area = place.area;
+      var s = place.scale;
+      var left = place.x - area.x * s;
+      var top = place.y - area.y * s;
+      var right = (screen.width - area.x - area.width) * s;
+      var bottom = (screen.height - area.y - area.height) * s;
+      SlidePage.enlarged = !place.fitted && [left, top, right, bottom, place.width, place.height]
+                                                .every(quarters);
       if (SlidePage.enlarged) {
         canvas.className = 'enlarged';
-        canvas.style.left = place.x / ratio + 'px';
-        canvas.style.top = place.y / ratio + 'px';
-        canvas.style.width = place.width / ratio + 'px';
-        canvas.style.height = place.height / ratio + 'px';
+        canvas.style.left = left / ratio + 'px';
+        canvas.style.top = top / ratio + 'px';
+        canvas.style.width = screen.width * s / ratio + 'px';
+        canvas.style.height = screen.height * s / ratio + 'px';
+        canvas.style.clipPath = area.width == screen.width && area.height == screen.height
+                                    ? ''
+                                    : 'inset(' + [area.y * s, right, bottom, area.x * s].map(
+                                          function(pixels) {
+                                            return pixels / ratio + 'px';
+                                          }).join(' ') + ')';
         SlidePage.scaled = null;
         SlidePage.scaledContext = null;
         if (!wasEnlarged) {
@@ -253,15 +371,14 @@ mergeInto(LibraryManager.library, {
       // Bilinear where the fitted picture grows, as the sharp step wants; averaged where it shrinks
       // below the screen's size, so that no row is dropped whole.
       context.imageSmoothingEnabled = place.fitted;
-      context.imageSmoothingQuality = place.width < screen.width ? 'medium' : 'low';
+      context.imageSmoothingQuality = place.width < area.width ? 'medium' : 'low';
       if (place.fitted) {
         if (!SlidePage.scaled) {
           SlidePage.scaled = document.createElement('canvas');
         }
-        if (SlidePage.scaled.width != screen.width * place.scale ||
-            SlidePage.scaled.height != screen.height * place.scale) {
-          SlidePage.scaled.width = screen.width * place.scale;
-          SlidePage.scaled.height = screen.height * place.scale;
+        if (SlidePage.scaled.width != area.width * s || SlidePage.scaled.height != area.height * s) {
+          SlidePage.scaled.width = area.width * s;
+          SlidePage.scaled.height = area.height * s;
           SlidePage.scaledContext = SlidePage.scaled.getContext('2d', {alpha: false});
         }
         SlidePage.scaledContext.imageSmoothingEnabled = false;
@@ -298,8 +415,14 @@ mergeInto(LibraryManager.library, {
     SlidePage.screen.height = screenHeight;
     SlidePage.screenContext = SlidePage.screen.getContext('2d', {alpha: false});
 
-    // The first layout at once; then every change of the page's size, in CSS or device pixels.
+    // The first layout at once; then every change of the page's size, in CSS or device pixels,
+    // and of the player's choice of view and fit, which the help's buttons announce.
+    SlidePage.readChoice();
     SlidePage.measure();
+    window.addEventListener('slidechoice', function() {
+      SlidePage.readChoice();
+      SlidePage.measure();
+    });
     SlidePage.watchDensity();
     window.addEventListener('resize', SlidePage.measure);
     if (typeof ResizeObserver != 'undefined') {
@@ -328,11 +451,20 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         // A pointer that is already gone cannot be captured, nor does it need to be.
       }
-      SlidePage.pointer(event);
+      if (SlidePage.touched) {
+        SlidePage.touchDown(event);
+      } else {
+        SlidePage.pointer(event);
+      }
     });
     area.addEventListener('pointermove', function(event) {
       // A second finger is the browser's, for zooming; the first is the mouse.
-      if (event.isPrimary) {
+      if (!event.isPrimary || (event.pointerType == 'touch' && SlidePage.ignoring)) {
+        return;
+      }
+      if (SlidePage.held) {
+        SlidePage.held.moved = event;
+      } else {
         SlidePage.pointer(event);
       }
     });
@@ -343,9 +475,24 @@ mergeInto(LibraryManager.library, {
         }
         return;
       }
-      SlidePage.pointer(event);
+      if (event.pointerType == 'touch') {
+        SlidePage.touchUp(event);
+      } else {
+        SlidePage.pointer(event);
+      }
     });
+    // The browser has taken the pointer: for its zoom, or a swipe from the edge of the screen. A
+    // press still held back never happened; one already passed on ends where the finger was.
     area.addEventListener('pointercancel', function(event) {
+      if (event.pointerType == 'touch') {
+        SlidePage.fingers = Math.max(0, SlidePage.fingers - 1);
+        SlidePage.ignoring = SlidePage.fingers > 0;
+        if (SlidePage.held) {
+          clearTimeout(SlidePage.held.timer);
+          SlidePage.held = null;
+          return;
+        }
+      }
       if (_slide_web_focus_lost()) {
         SlidePage.wakeUp();
       }
@@ -417,11 +564,17 @@ mergeInto(LibraryManager.library, {
   },
 
   slide_page_place__deps: ['$SlidePage'],
-  slide_page_place: function(scale, offsetX, offsetY, width, height) {
+  slide_page_place: function(scale, offsetX, offsetY, width, height, areaX, areaY, areaWidth,
+                             areaHeight, fitted) {
     var screen = SlidePage.screen;
-    var fitted = width != screen.width * scale || height != screen.height * scale;
     SlidePage.place = {scale: scale, x: offsetX, y: offsetY, width: width, height: height,
-                       fitted: fitted};
+                       area: {x: areaX, y: areaY, width: areaWidth, height: areaHeight},
+                       fitted: !!fitted};
+    // The help's buttons, and the journeys, read which view and fit the page shows.
+    var root = document.documentElement;
+    root.dataset.view = areaWidth == screen.width && areaHeight == screen.height ? 'screen'
+                                                                                  : 'board';
+    root.dataset.fit = SlidePage.fit ? 'crisp' : 'fill';
     SlidePage.placeCanvas();
   },
 

@@ -18,15 +18,18 @@ constexpr int kMaxPointerScale = 128 / machine::kPointerSize;
 
 }  // namespace
 
-void Video::Resized(int width, int height) {
-  layout_ = PageLayoutFor(width, height);
-  slide_page_place(layout_.scale, layout_.offsetX, layout_.offsetY, layout_.width, layout_.height);
+void Video::Resized(int width, int height, PageView view, PageFit fit) {
+  layout_ = PageLayoutFor(width, height, view, fit);
+  const ScreenRect& area = layout_.area;
+  slide_page_place(layout_.scale, layout_.offsetX, layout_.offsetY, layout_.width, layout_.height,
+                   area.x0, area.y0, area.Width(), area.Height(), layout_.Fitted() ? 1 : 0);
   MakePointer();
 }
 
 void Video::MakePointer() {
   // The arrow keeps whole pixels; on a fitted picture it takes the nearest whole scale.
-  const int nearest = (2 * layout_.width + machine::kScreenWidth) / (2 * machine::kScreenWidth);
+  const int across = layout_.area.Width();
+  const int nearest = (2 * layout_.width + across) / (2 * across);
   const int scale = std::clamp(nearest, 1, kMaxPointerScale);
   if (scale == pointerScale_) {
     return;

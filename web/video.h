@@ -8,18 +8,18 @@
 
 #include "host/changed_frame.h"
 #include "host/layout.h"
+#include "host/moments.h"
 #include "host/pacing.h"
 #include "machine/machine.h"
 #include "machine/screen.h"
 
 namespace host::web {
 
-using Clock = std::chrono::steady_clock;
-
 class Video {
  public:
-  // The page's size in device pixels: a new layout, and a new pointer when its scale changed.
-  void Resized(int width, int height);
+  // The page's size in device pixels and the view and fit it shows: a new layout, and a new
+  // pointer when its scale changed.
+  void Resized(int width, int height, PageView view, PageFit fit);
   const Layout& PageLayout() const { return layout_; }
 
   // A new machine, of which nothing has been presented yet. The canvas still shows the frame of

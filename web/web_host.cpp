@@ -15,7 +15,7 @@ namespace host::web {
 
 namespace {
 
-using web::Clock;
+using host::Clock;
 
 // A busy program gives the browser its turn this often: once a display frame, so that the page
 // keeps drawing and input keeps coming while the program runs flat out.
@@ -67,7 +67,7 @@ void WebHost::RingOwed(Clock::time_point now) {
   }
 }
 
-void WebHost::Serve(machine::Machine& machine, Clock::time_point now) {
+void WebHost::DoWhatIsDue(machine::Machine& machine, Clock::time_point now) {
   ThePage().video.PresentIfDue(machine, now);
   // After the present, so that a beep is heard with the frame that goes with it.
   RingOwed(now);
@@ -86,12 +86,12 @@ void WebHost::Wait(machine::Machine& machine, std::optional<Clock::time_point> u
   slide_page_wait(until ? static_cast<double>(WaitMs(*until - Clock::now())) : -1.0);
 }
 
-void WebHost::Look(machine::Machine& machine) {
+void WebHost::TakeInput(machine::Machine& machine) {
   static_cast<void>(machine);
   slide_page_yield();
 }
 
-Clock::duration WebHost::LookInterval() const {
+Clock::duration WebHost::InputCheckInterval() const {
   return kTurnInterval;
 }
 
@@ -136,8 +136,13 @@ void WebHost::OfferReplay(machine::Machine& machine) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void slide_web_resized(int width, int height) {
-  host::web::ThePage().video.Resized(width, height);
+EMSCRIPTEN_KEEPALIVE void slide_web_resized(int width, int height, int view, int fit,
+                                            int fingerPixels) {
+  const host::PageFit pageFit = fit == 1 ? host::PageFit::kCrisp : host::PageFit::kFill;
+  const bool board =
+      view == 1 || (view == 2 && host::TilesTooSmall(width, height, pageFit, fingerPixels));
+  host::web::ThePage().video.Resized(
+      width, height, board ? host::PageView::kBoard : host::PageView::kScreen, pageFit);
 }
 
 EMSCRIPTEN_KEEPALIVE int slide_web_pointer(int x, int y, int buttons) {

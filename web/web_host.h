@@ -42,11 +42,11 @@ class WebHost : public machine::Host {
   Clock::time_point Now() const { return Clock::now(); }
   int64_t NsOfDay() { return timeOfDay_.Ns(); }
   bool Shown() const;
-  void Serve(machine::Machine& machine, Clock::time_point now);
+  void DoWhatIsDue(machine::Machine& machine, Clock::time_point now);
   std::optional<Clock::time_point> NextMoment(const machine::Machine& machine) const;
   void Wait(machine::Machine& machine, std::optional<Clock::time_point> until);
-  void Look(machine::Machine& machine);
-  Clock::duration LookInterval() const;
+  void TakeInput(machine::Machine& machine);
+  Clock::duration InputCheckInterval() const;
 
  private:
   HostLoop loop_;

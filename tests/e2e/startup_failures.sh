@@ -1,6 +1,7 @@
 # What the game says when the machine lacks what it needs. With no display to open a window on it
-# ends at once with status 1 and one line of its own on standard error; with no sound device it
-# plays on in silence, beeping nowhere, and standard error stays empty. On Wayland (E2E_WAYLAND=1)
+# ends at once with status 1 and one line of its own on standard error, and so it does where the
+# user names one of SDL's video drivers that show nothing; with no sound device it plays on in
+# silence, beeping nowhere, and standard error stays empty. On Wayland (E2E_WAYLAND=1)
 # a user who forbids the accelerated framebuffer leaves SDL no way to draw in the window: the line
 # names the call that failed and the video driver, as SDL gives no reason of its own.
 # CASE names what is missing.
@@ -22,7 +23,7 @@ without_display() {
   local label=$1
   shift
   local runtime="$E2E_TMP/runtime"
-  mkdir -m 700 "$runtime"
+  mkdir -p -m 700 "$runtime"
   expect_refusal "$label" env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$@" XDG_RUNTIME_DIR="$runtime"
 }
 
@@ -93,6 +94,15 @@ case $E2E_CASE in
       display=$(unused_display)
       without_display "DISPLAY=$display, which nobody serves" DISPLAY="$display"
     fi
+    ;;
+  headless)
+    # SDL's drivers that draw nowhere, named alone or after one that finds no display, are refused
+    # as no display is: the game would run for ever where nobody sees it.
+    for drivers in offscreen dummy x11,offscreen; do
+      without_display "SDL_VIDEODRIVER=$drivers" -u DISPLAY SDL_VIDEODRIVER="$drivers"
+      [[ $(head -n1 "$E2E_ART/slide.stderr") == *"\"${drivers#*,}\""* ]] ||
+        e2e_fail "SDL_VIDEODRIVER=$drivers: the line does not name the driver"
+    done
     ;;
   wayland-no-framebuffer)
     [[ -n $E2E_WAYLAND ]] || e2e_fail "$E2E_CASE runs with E2E_WAYLAND=1"

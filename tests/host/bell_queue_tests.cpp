@@ -73,7 +73,7 @@ class BellQueueTest : public testing::TestWithParam<BellCase> {};
 
 TEST_P(BellQueueTest, PlaysWhatFits) {
   BellQueue queue;
-  const BellQueue::Clock::time_point start{std::chrono::hours(1)};
+  const host::Clock::time_point start{std::chrono::hours(1)};
   for (const Pass& pass : GetParam().passes) {
     for (int i = 0; i < pass.asks; ++i) {
       queue.Ask();

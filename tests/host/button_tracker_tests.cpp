@@ -99,7 +99,7 @@ TEST_P(TrackerTest, HandsTheDriverWhatTheProgramIsToSee) {
   tracker.SetHoverInterval(std::chrono::milliseconds(GetParam().hoverMs));
   Record record;
   for (const Step& step : GetParam().steps) {
-    const auto now = ButtonTracker::Clock::time_point{} + std::chrono::milliseconds(step.ms);
+    const auto now = host::Clock::time_point{} + std::chrono::milliseconds(step.ms);
     const ScreenPoint at{step.x, step.y};
     switch (step.kind) {
       case Step::kMotion:

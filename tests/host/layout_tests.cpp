@@ -79,65 +79,173 @@ TEST(Layout, AWindowIsKeptWithinTheLargestSize) {
 }
 
 // Where the screen lies in a window or a page, and the mapping of pointer positions both ways.
+enum class Kind { kWindow, kFill, kCrisp };
+using host::PageView;
+
 struct Placing {
   const char* name;
-  bool page;  // PageLayoutFor rather than the desktop's LayoutFor
+  Kind kind;  // the desktop's LayoutFor, or PageLayoutFor with that fit
+  PageView view;
   int width;
   int height;
   host::Layout expected;
 };
 
 std::string Describe(const host::Layout& l) {
-  return "scale " + std::to_string(l.scale) + " at " + std::to_string(l.offsetX) + "," +
+  return "area " + std::to_string(l.area.x0) + "," + std::to_string(l.area.y0) + "-" +
+         std::to_string(l.area.x1) + "," + std::to_string(l.area.y1) + " scale " +
+         std::to_string(l.scale) + " at " + std::to_string(l.offsetX) + "," +
          std::to_string(l.offsetY) + " size " + std::to_string(l.width) + "x" +
          std::to_string(l.height);
 }
 
+constexpr host::ScreenRect kWhole{};
+constexpr host::ScreenRect kBoard = host::kBoardWindow;
+
 const Placing kPlacings[] = {
-    {"window at the start size", false, 1280, 800, {2, 0, 0, 1280, 800}},
-    {"window a little wider: centred", false, 1300, 800, {2, 10, 0, 1280, 800}},
+    {"window at the start size",
+     Kind::kWindow,
+     PageView::kScreen,
+     1280,
+     800,
+     {kWhole, 2, 0, 0, 1280, 800}},
+    {"window a little wider: centred",
+     Kind::kWindow,
+     PageView::kScreen,
+     1300,
+     800,
+     {kWhole, 2, 10, 0, 1280, 800}},
     {"window between whole scales: the smaller, centred",
-     false,
+     Kind::kWindow,
+     PageView::kScreen,
      2000,
      1300,
-     {3, 40, 50, 1920, 1200}},
-    {"window smaller than the screen: its top left corner", false, 500, 300, {1, 0, 0, 640, 400}},
-    {"page at a whole scale that fills it", true, 1280, 800, {2, 0, 0, 1280, 800}},
+     {kWhole, 3, 40, 50, 1920, 1200}},
+    {"window smaller than the screen: its top left corner",
+     Kind::kWindow,
+     PageView::kScreen,
+     500,
+     300,
+     {kWhole, 1, 0, 0, 640, 400}},
+    {"page at a whole scale that fills it",
+     Kind::kFill,
+     PageView::kScreen,
+     1280,
+     800,
+     {kWhole, 2, 0, 0, 1280, 800}},
     {"page whose whole scale fills nine tenths keeps it",
-     true,
+     Kind::kFill,
+     PageView::kScreen,
      2000,
      1300,
-     {3, 40, 50, 1920, 1200}},
+     {kWhole, 3, 40, 50, 1920, 1200}},
     {"page whose whole scale leaves too much: fitted to its height",
-     true,
+     Kind::kFill,
+     PageView::kScreen,
      1920,
      960,
-     {2, 192, 0, 1536, 960}},
-    {"phone lying down, smaller than the screen: fitted", true, 844, 390, {1, 110, 0, 624, 390}},
-    {"phone standing: fitted to its width", true, 390, 844, {1, 0, 300, 390, 243}},
-    {"page of no size yet", true, 0, 0, {1, 0, 0, 1, 1}},
+     {kWhole, 2, 192, 0, 1536, 960}},
+    {"phone lying down, smaller than the screen: fitted",
+     Kind::kFill,
+     PageView::kScreen,
+     844,
+     390,
+     {kWhole, 1, 110, 0, 624, 390}},
+    {"phone standing: fitted to its width",
+     Kind::kFill,
+     PageView::kScreen,
+     390,
+     844,
+     {kWhole, 1, 0, 300, 390, 243}},
+    {"page of no size yet", Kind::kFill, PageView::kScreen, 0, 0, {kWhole, 1, 0, 0, 1, 1}},
+    // The laptop's page and the desktop's fullscreen: filled by default, crisp when asked.
+    {"laptop page filled",
+     Kind::kFill,
+     PageView::kScreen,
+     1366,
+     625,
+     {kWhole, 1, 183, 0, 1000, 625}},
+    {"laptop page crisp: scale 1 with bars",
+     Kind::kCrisp,
+     PageView::kScreen,
+     1366,
+     625,
+     {kWhole, 1, 363, 112, 640, 400}},
+    {"full HD filled", Kind::kFill, PageView::kScreen, 1920, 1080, {kWhole, 2, 96, 0, 1728, 1080}},
+    {"full HD crisp",
+     Kind::kCrisp,
+     PageView::kScreen,
+     1920,
+     1080,
+     {kWhole, 2, 320, 140, 1280, 800}},
+    {"crisp in a page smaller than the screen: fitted all the same",
+     Kind::kCrisp,
+     PageView::kScreen,
+     390,
+     844,
+     {kWhole, 1, 0, 300, 390, 243}},
+    // The board window at finger size: phones at density 3 standing and lying, a tablet at 2.
+    {"board on a standing phone",
+     Kind::kFill,
+     PageView::kBoard,
+     1170,
+     2532,
+     {kBoard, 9, 54, 586, 1062, 1359}},
+    {"board on a phone lying down",
+     Kind::kFill,
+     PageView::kBoard,
+     2532,
+     1170,
+     {kBoard, 7, 853, 56, 826, 1057}},
+    {"board on a tablet",
+     Kind::kFill,
+     PageView::kBoard,
+     1640,
+     2360,
+     {kBoard, 13, 53, 198, 1534, 1963}},
+    {"board whose whole scale leaves too much: fitted to the height",
+     Kind::kFill,
+     PageView::kBoard,
+     844,
+     390,
+     {kBoard, 2, 270, 0, 304, 390}},
+    {"board crisp", Kind::kCrisp, PageView::kBoard, 844, 390, {kBoard, 2, 304, 44, 236, 302}},
 };
+
+host::Layout Placed(const Placing& p) {
+  switch (p.kind) {
+    case Kind::kWindow:
+      return host::LayoutFor(p.width, p.height);
+    case Kind::kFill:
+      return host::PageLayoutFor(p.width, p.height, p.view, host::PageFit::kFill);
+    case Kind::kCrisp:
+      return host::PageLayoutFor(p.width, p.height, p.view, host::PageFit::kCrisp);
+  }
+  return {};
+}
 
 TEST(Layout, TheScreenLiesWhereTheTableSays) {
   for (const Placing& p : kPlacings) {
-    const host::Layout got =
-        p.page ? host::PageLayoutFor(p.width, p.height) : host::LayoutFor(p.width, p.height);
+    const host::Layout got = Placed(p);
     EXPECT_EQ(Describe(got), Describe(p.expected)) << p.name;
-    EXPECT_EQ(got.Fitted(), p.expected.width != 640 * p.expected.scale) << p.name;
+    EXPECT_EQ(got.Fitted(), p.expected.width != p.expected.area.Width() * p.expected.scale)
+        << p.name;
   }
 }
 
 TEST(Layout, APointerOnAScreenPixelMapsBackToIt) {
-  // Given every layout of the table, when the pointer is put on a screen pixel's window point, then
-  // it reads back as that pixel: corners, middle and the pixels next to them.
-  const host::ScreenPoint pixels[] = {{0, 0},     {1, 0},     {0, 1},   {639, 399},
-                                      {638, 398}, {320, 200}, {5, 397}, {600, 7}};
+  // Given every layout of the table, when the pointer is put on a pixel's window point, then it
+  // reads back as that pixel: the shown area's corners, its middle and the pixels next to them.
   for (const Placing& p : kPlacings) {
-    const host::Layout layout =
-        p.page ? host::PageLayoutFor(p.width, p.height) : host::LayoutFor(p.width, p.height);
-    if (layout.width < 640 || layout.height < 400) {
-      continue;  // shrunk below the screen, some screen pixels share a window pixel
+    const host::Layout layout = Placed(p);
+    const host::ScreenRect& a = layout.area;
+    if (layout.width < a.Width() || layout.height < a.Height()) {
+      continue;  // shrunk below the area, some of its pixels share a window pixel
     }
+    const host::ScreenPoint pixels[] = {
+        {a.x0, a.y0},         {a.x0 + 1, a.y0},     {a.x0, a.y0 + 1},
+        {a.x1 - 1, a.y1 - 1}, {a.x1 - 2, a.y1 - 2}, {(a.x0 + a.x1) / 2, (a.y0 + a.y1) / 2},
+        {a.x0 + 5, a.y1 - 3}, {a.x1 - 40, a.y0 + 7}};
     for (const host::ScreenPoint& s : pixels) {
       const host::ScreenPoint w = host::WindowPointAt(layout, s.x, s.y);
       const host::ScreenPoint back = host::ScreenPointAt(layout, w.x, w.y);
@@ -145,6 +253,52 @@ TEST(Layout, APointerOnAScreenPixelMapsBackToIt) {
       EXPECT_EQ(back.y, s.y) << p.name << " y of " << s.x << "," << s.y;
     }
   }
+}
+
+TEST(Layout, TheBoardViewMapsItsEdgesAndBarsToTheScreenAroundTheBoardWindow) {
+  // Given the board at scale 9 on a standing phone, when the pointer is on the first and the last
+  // device pixel of the board window, or in the bars, then it lies on the window's first and last
+  // screen pixels, or beside them, rounded down.
+  const host::Layout layout = host::PageLayoutFor(1170, 2532, PageView::kBoard);
+  const host::ScreenPoint first = host::ScreenPointAt(layout, 54, 586);
+  EXPECT_EQ(first.x, 244);
+  EXPECT_EQ(first.y, 110);
+  const host::ScreenPoint last = host::ScreenPointAt(layout, 54 + 1062 - 1, 586 + 1359 - 1);
+  EXPECT_EQ(last.x, 361);
+  EXPECT_EQ(last.y, 260);
+  const host::ScreenPoint before = host::ScreenPointAt(layout, 53, 585);
+  EXPECT_EQ(before.x, 243);
+  EXPECT_EQ(before.y, 109);
+  const host::ScreenPoint after = host::ScreenPointAt(layout, 54 + 1062, 586 + 1359);
+  EXPECT_EQ(after.x, 362);
+  EXPECT_EQ(after.y, 261);
+}
+
+TEST(Layout, TilesAreTooSmallForAFingerOnPhonesAndTabletsOnly) {
+  struct Case {
+    const char* name;
+    int width;
+    int height;
+    int fingerPixels;  // 36 CSS pixels at the page's density
+    bool tooSmall;
+  };
+  const Case cases[] = {
+      {"phone standing, density 3", 1170, 2532, 108, true},
+      {"phone lying down, density 3", 2532, 1170, 108, true},
+      {"tablet standing, density 2", 1640, 2360, 72, true},
+      {"full HD page", 1920, 1080, 36, false},
+      // A tile of the whole screen at scale 2 is 32 device pixels: one short of 33 is too small.
+      {"just too small", 1280, 800, 33, true},
+      {"just large enough", 1280, 800, 32, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::TilesTooSmall(c.width, c.height, host::PageFit::kFill, c.fingerPixels),
+              c.tooSmall)
+        << c.name;
+  }
+  // A tile in the board view on the phones is at least 36 CSS pixels.
+  EXPECT_GE(16 * host::PageLayoutFor(1170, 2532, PageView::kBoard).scale, 108);
+  EXPECT_GE(16 * host::PageLayoutFor(2532, 1170, PageView::kBoard).scale, 108);
 }
 
 TEST(Layout, PointsInTheBarsLieOffTheScreenRoundedDown) {

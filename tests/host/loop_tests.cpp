@@ -53,7 +53,7 @@ struct FakeSide {
            std::chrono::duration_cast<std::chrono::nanoseconds>(now - kStart).count();
   }
   bool Shown() const { return !shownAt; }
-  void Serve(machine::Machine&, Clock::time_point at) {
+  void DoWhatIsDue(machine::Machine&, Clock::time_point at) {
     // Logged at the true time, which is later than `at` where the loop ran on an earlier reading.
     if (frameDue && at >= *frameDue) {
       log.push_back("present@" + At(now));
@@ -78,8 +78,8 @@ struct FakeSide {
       throw std::runtime_error("slept with nothing to wake it");
     }
   }
-  void Look(machine::Machine&) { log.push_back("look@" + At(now)); }
-  Clock::duration LookInterval() const { return milliseconds(1); }
+  void TakeInput(machine::Machine&) { log.push_back("look@" + At(now)); }
+  Clock::duration InputCheckInterval() const { return milliseconds(1); }
 };
 
 // What the program does between two polls.

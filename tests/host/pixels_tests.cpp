@@ -73,7 +73,7 @@ TEST(Pixels, PalettesLayTheirBytesAsTheirFormatsSay) {
   EXPECT_EQ(host::XrgbPalette()[1], rgb);
 }
 
-using Clock = host::FramePacing::Clock;
+using host::Clock;
 using std::chrono::milliseconds;
 
 TEST(Pacing, TheFirstFrameGoesAtOnceAndAChangedOneAtTheNextRefresh) {

@@ -40,7 +40,7 @@ metainfo=$(cd "$root" && find share -path 'share/metainfo/*.metainfo.xml' -print
 
 # Exactly these files: a stray build tool or test program in the prefix is as wrong as a gap.
 expected=(games/slide share/applications/slide.desktop "$man_page" "$metainfo"
-  share/doc/slide/copyright share/doc/slide/changelog.gz)
+  share/doc/slide/copyright share/doc/slide/changelog.gz share/lintian/overrides/slide)
 for s in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${s}x${s}/apps/slide.png")
 done
@@ -68,6 +68,9 @@ if [[ -f $desktop ]]; then
   [[ -f $root/share/icons/hicolor/16x16/apps/$icon.png ]] || fail "Icon=$icon names no icon"
   [[ $(value Terminal) == false ]] || fail "the entry asks for a terminal"
   [[ $(value Type) == Application ]] || fail "the entry is no application"
+  # Menus file puzzles under logic games.
+  [[ ";$(value Categories)" == *";Game;"*";LogicGame;"* ]] ||
+    fail "Categories=$(value Categories) files the game among no logic games"
 fi
 
 # --- the icons -----------------------------------------------------------------------------------
@@ -115,6 +118,12 @@ if [[ -f $root/$man_page ]]; then
   grep -q '^\.TH SLIDE 6 ' "$prefix/slide.6" || fail "the manual page is not in section 6"
   [[ $(sed -n '/^\.SH NAME/{n;s/ .*//;p;q}' "$prefix/slide.6") == "${exec_line##*/}" ]] ||
     fail "the manual page's NAME is not the command ${exec_line##*/} of the menu entry"
+  # Status 1 has three causes a user can meet: no display, a driver that shows nothing, and a
+  # display lost during play; the page must give each.
+  exit_status=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$prefix/slide.6" | tr '\n' ' ')
+  for cause in "no display" "SDL_VIDEODRIVER" "lost"; do
+    [[ $exit_status == *"$cause"* ]] || fail "the manual page's exit statuses leave out: $cause"
+  done
   if command -v groff >/dev/null; then
     warnings=$(groff -k -man -Tutf8 -ww -z "$prefix/slide.6" 2>&1)
     [[ -z $warnings ]] || fail "the manual page has troff warnings: $warnings"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Packs a build as a .deb with CPack and has lintian judge it against Debian's policy: no error and
 # no warning may remain. Then checks what lintian cannot know: that the package carries this
-# repository's copyright and changelog, and that its menu entry runs the packaged program.
+# repository's copyright and changelog, and that its menu entry runs the packaged program. A build
+# optimised as a packager builds it must also be hardened as Debian's own packages are.
 #
-# Usage: package_test.sh CPACK SOURCE_DIR BUILD_DIR LINTIAN DPKG_DEB
+# Usage: package_test.sh CPACK SOURCE_DIR BUILD_DIR LINTIAN DPKG_DEB BUILD_TYPE
 set -euo pipefail
 
 cpack=$1
@@ -11,6 +12,7 @@ source=$2
 build=$3
 lintian=$4
 dpkg_deb=$5
+build_type=$6
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -37,6 +39,8 @@ deb=${debs[0]}
 # Lintian grumbles on stderr when run as root; its verdict is its exit status and the tags.
 if ! tags=$("$lintian" --fail-on error,warning --display-info --pedantic "$deb" 2>/dev/null); then
   fail "lintian finds errors or warnings in ${deb##*/}: $tags"
+elif [[ $build_type != Debug ]] && grep -q ' hardening-' <<<"$tags"; then
+  fail "the optimised build is not hardened: $(grep ' hardening-' <<<"$tags" | tr '\n' ' ')"
 elif [[ -n $tags ]]; then
   echo "note: lintian's remaining remarks on ${deb##*/}:" >&2
   echo "$tags" >&2

@@ -15,8 +15,8 @@
 
 namespace {
 
+using host::Clock;
 using host::sdl::Bell;
-using host::sdl::Clock;
 
 // The lengths, in samples, of the stretches of tone in what was played.
 std::vector<size_t> TonesIn(const std::vector<int16_t>& samples) {

@@ -59,7 +59,7 @@ TEST(EvdevKeys, EveryTypingKeyHasACode) {
   EXPECT_TRUE(reached.contains(0x44)) << "F11, the host's own key";
 }
 
-using Clock = KeyRepeat::Clock;
+using host::Clock;
 const Clock::time_point kT0{};
 
 Clock::time_point At(int ms) {

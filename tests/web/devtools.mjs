@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { findChromium, kChromiumFlags, kScreenWidth, measuredLayout, Player } from './harness.mjs';
+import { findChromium, kChromiumFlags, kScreenWidth, measuredLayout, plainPage, Player } from './harness.mjs';
 
 const kCommandSeconds = 10;
 
@@ -195,6 +195,7 @@ export async function openBareGame(url) {
   try {
     const page = await tools.firstPage();
     await page.waitUntil('the page to load', "document.getElementById('loading')?.hidden === true");
+    await page.evaluate(`(${plainPage})()`);
     const ratio = await page.evaluate('devicePixelRatio');
     const player = new Player(null, page, null);
     await player.waitFor('the first frame', async () => {

@@ -28,6 +28,9 @@ export const kBoard = { x: 272, y: 160, cell: 16 };
 export const kClockLine = { x0: 256, y0: 240, x1: 351, y1: 255 };
 export const kSecondsField = { x0: 336, y0: 240, x1: 351, y1: 255 };
 export const kLeftBox = { x: 262, y: 120 };
+export const kRightBox = { x: 340, y: 120 };
+// The part of the screen the board view shows: the board window, corners included.
+export const kBoardWindow = { x: 244, y: 110, width: 118, height: 151 };
 export const kEmblem = { x: 22, y: 8 };
 
 // The centre of board cell (col, row) as the program hit-tests it: its grid lies 2 pixels left
@@ -90,6 +93,27 @@ function countDraws() {
     window.slideDraws += 1;
     return put.apply(this, args);
   };
+}
+
+// The page with nothing of its own over the picture, for the journeys that read the picture from
+// screenshots: the first visit's hint taken as seen, and the help's control out of sight. Runs
+// before the page's scripts, or in a page already open.
+export function plainPage() {
+  try {
+    localStorage.setItem('slide-hinted', '1');
+  } catch {
+    // A page without storage shows the hint; hidden below all the same.
+  }
+  const hide = () => {
+    for (const id of ['help-button', 'hint']) {
+      document.getElementById(id)?.style.setProperty('visibility', 'hidden');
+    }
+  };
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', hide);
+  } else {
+    hide();
+  }
 }
 
 // --- pictures ---------------------------------------------------------------------------------
@@ -176,9 +200,10 @@ export function expectedLayout(width, height, ratio) {
 }
 
 // Where the screen lies in a shot, as the player sees it: the box of what is not black (the start
-// screen's edges are the menu bar and the desktop). Whole when the box is the screen's size times
-// a whole scale.
-export function measuredLayout(shot, ratio) {
+// screen's edges are the menu bar and the desktop, the board window's its own colour). Whole when
+// the box is the size of the area shown times a whole scale; then, in the board view, where the
+// whole screen would lie around it.
+export function measuredLayout(shot, ratio, area = null) {
   let left = shot.width;
   let right = -1;
   let top = shot.height;
@@ -195,6 +220,14 @@ export function measuredLayout(shot, ratio) {
   }
   const width = right - left + 1;
   const height = bottom - top + 1;
+  if (area) {
+    const scale = width / area.width;
+    if (!Number.isInteger(scale) || height !== area.height * scale) {
+      return { scale: 0, offsetX: left, offsetY: top, width, height, ratio };
+    }
+    return { scale, offsetX: left - area.x * scale, offsetY: top - area.y * scale,
+             width: kScreenWidth * scale, height: kScreenHeight * scale, ratio };
+  }
   const scale = width / kScreenWidth;
   const whole = Number.isInteger(scale) && height === kScreenHeight * scale;
   return { scale: whole ? scale : 0, offsetX: left, offsetY: top, width, height, ratio };
@@ -356,14 +389,19 @@ export async function expectBoard(player, board, what) {
 }
 
 // A fresh page of the game in a browser of its own, its first frame drawn. `scale` is the page's
-// device pixel ratio.
-export async function openGame(t, { width = 1280, height = 800, scale = 1 } = {}) {
+// device pixel ratio; `plain` hides what the page lays over the picture (plainPage).
+export async function openGame(t, { width = 1280, height = 800, scale = 1, plain = true,
+                                    context: options = {} } = {}) {
   const { url, browser } = await startSite(t);
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale });
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
+                                             ...options });
   const page = await context.newPage();
   const player = new Player(t, page, expectedLayout(width, height, scale));
   page.on('console', (message) => player.messages.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => player.messages.push(`error: ${error.message}`));
+  if (plain) {
+    await page.addInitScript(plainPage);
+  }
   await page.addInitScript(countDraws);
   await page.goto(url);
   await page.waitForFunction(() => window.slideDraws > 0);

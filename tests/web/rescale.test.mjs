@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  cellAim, colourAt, decodePng, kBoard, kScreenHeight, kScreenWidth, measuredLayout, Player, readPicture,
-  startSite,
+  cellAim, colourAt, decodePng, kBoard, kScreenHeight, kScreenWidth, measuredLayout, plainPage, Player,
+  readPicture, startSite,
 } from './harness.mjs';
 
 const kDensities = [1, 1.25, 1.5, 1.75, 2, 2.625, 3];
@@ -72,6 +72,10 @@ async function openAt(browser, url, { width, height, touch }, ratio) {
   const messages = [];
   page.on('console', (message) => messages.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => messages.push(`error: ${error.message}`));
+  await page.addInitScript(plainPage);
+  // The whole screen's rule on every screen: a phone would open in the board view, which
+  // view.test.mjs looks at.
+  await page.addInitScript(() => localStorage.setItem('slide-view', 'screen'));
   await page.goto(url);
   await page.waitForFunction(() => !document.getElementById('loading') ||
                                    document.getElementById('loading').hidden);

@@ -12,8 +12,8 @@ import { pathToFileURL } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { serve } from '../../scripts/serve.mjs';
-import { cellAim, colourAt, expectedLayout, findChromium, kChromiumFlags, kSite, launchBrowser, Player,
-         readPicture } from './harness.mjs';
+import { cellAim, colourAt, expectedLayout, findChromium, kChromiumFlags, kSite, launchBrowser, plainPage,
+         Player, readPicture } from './harness.mjs';
 
 // A copy of the built site in a folder of its own, at games/slide/ below the served root.
 function siteCopy(t) {
@@ -34,19 +34,28 @@ async function troubleLine(page) {
   }));
 }
 
+// What the player can do, in their words; what went wrong goes to the console.
 const kFailures = [
   { what: 'slide.js missing', spoil: (copy) => rmSync(copy.file(/^slide\..*\.js$/)),
-    line: /^SLIDE could not load slide\.js \(404\): reload, or rebuild the page\.$/ },
+    line: /^SLIDE could not load: part of it is missing\. Reload the page, or try again later\.$/,
+    detail: /slide\..*\.js: 404/ },
   { what: 'slide.wasm missing', spoil: (copy) => rmSync(copy.file(/\.wasm$/)),
-    line: /^SLIDE could not load slide\.wasm \(404\): reload, or rebuild the page\.$/ },
+    line: /^SLIDE could not load: part of it is missing\. Reload the page, or try again later\.$/,
+    detail: /slide\..*\.wasm: 404/ },
   { what: 'slide.wasm damaged', spoil: (copy) => writeFileSync(copy.file(/\.wasm$/), 'not a program'),
-    line: /^SLIDE could not start: slide\.wasm is damaged: reload, or rebuild the page\.$/ },
+    line: /^SLIDE could not start: part of it came damaged\. Reload the page; if that does not help, try another browser\.$/,
+    detail: /\.wasm is damaged/ },
   { what: 'slide.js damaged', spoil: (copy) => writeFileSync(copy.file(/^slide\..*\.js$/), '}{'),
-    line: /^SLIDE could not start: slide\.js is damaged: reload, or rebuild the page\.$/ },
+    line: /^SLIDE could not start: part of it came damaged\. Reload the page; if that does not help, try another browser\.$/,
+    detail: /\.js is damaged/ },
   { what: 'no WebAssembly', init: () => { delete window.WebAssembly; },
-    line: /^SLIDE cannot run in this browser: it has no WebAssembly\./ },
+    line: /^SLIDE cannot run in this browser\. Try another browser, or a newer version of this one\.$/,
+    detail: /no WebAssembly/ },
   { what: 'opened from a file', file: true,
-    line: /^SLIDE cannot run from a file: open it through a web server \(the README says how\)\.$/ },
+    line: /^SLIDE cannot run from a file on this computer: open it from its web address\.$/,
+    detail: /serve the site folder over HTTP/ },
+  { what: 'slide.wasm missing, to a player in Japanese', spoil: (copy) => rmSync(copy.file(/\.wasm$/)),
+    locale: 'ja-JP', line: /^SLIDE を読み込めませんでした（一部が見つかりません）。/, detail: /404/ },
 ];
 
 test('every failure shows one plain line, and the detail goes to the console', async (t) => {
@@ -57,7 +66,9 @@ test('every failure shows one plain line, and the detail goes to the console', a
     failure.spoil?.(copy);
     const { server, url } = await serve(copy.root);
     try {
-      const page = await (await browser.newContext()).newPage();
+      const page = await (await browser.newContext({ locale: failure.locale ?? 'en-US' })).newPage();
+      const logged = [];
+      page.on('console', (message) => logged.push(message.text()));
       if (failure.init) {
         await page.addInitScript(failure.init);
       }
@@ -67,11 +78,35 @@ test('every failure shows one plain line, and the detail goes to the console', a
       assert.match(line, failure.line, failure.what);
       assert.doesNotMatch(line, /Aborted|ASSERTIONS|emscripten|RuntimeError/i, failure.what);
       assert.ok(!loading, `${failure.what}: the progress bar still shows`);
+      assert.doesNotMatch(line, /rebuild|README|slide\.(js|wasm)/, failure.what);
+      assert.ok(logged.some((text) => failure.detail.test(text)),
+                `${failure.what}: the console has no detail: ${logged.join(' | ')}`);
       await page.context().close();
     } finally {
       server.close();
     }
   }
+});
+
+test('with JavaScript off the page says so alone, in the middle, and what to do', async (t) => {
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const { server, url } = await serve(kSite);
+  t.after(() => server.close());
+  const page = await (await browser.newContext({ javaScriptEnabled: false,
+                                                 viewport: { width: 1000, height: 600 } })).newPage();
+  await page.goto(url);
+  // Of all the page lays over its black, only the message: no progress bar that never moves, no
+  // help for a game that cannot start.
+  const seen = await page.evaluate(() => ['loading', 'help-button', 'hint', 'replay', 'trouble',
+                                          'no-script']
+    .filter((id) => document.getElementById(id)?.checkVisibility()));
+  assert.deepEqual(seen, ['no-script']);
+  const box = await page.locator('#no-script').boundingBox();
+  assert.ok(Math.abs(box.x + box.width / 2 - 500) < 2 && Math.abs(box.y + box.height / 2 - 300) < 2,
+            `the message is not in the middle: ${JSON.stringify(box)}`);
+  assert.match(await page.locator('#no-script').innerText(),
+               /^SLIDE needs JavaScript: turn it on for this page, or open it in another browser\./);
 });
 
 // A raw request, for what a browser would not send as written.
@@ -153,6 +188,7 @@ test('installable, offline from a folder below the root, and a new build at the 
     viewport: { width: 1280, height: 800 },
   });
   t.after(() => context.close());
+  await context.addInitScript(plainPage);
 
   let page = await openPage(context, site);
   const session = await context.newCDPSession(page);

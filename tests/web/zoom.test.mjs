@@ -8,7 +8,7 @@ import { test } from 'node:test';
 
 import { serve } from '../../scripts/serve.mjs';
 import { DevTools } from './devtools.mjs';
-import { Board, cellAim, colourAt, expectBoard, kSite, measuredLayout, Player } from './harness.mjs';
+import { Board, cellAim, colourAt, expectBoard, kSite, measuredLayout, plainPage, Player } from './harness.mjs';
 
 // In, in, in to 150 %, then out past 100 % to 80 %.
 const kSteps = [
@@ -55,6 +55,8 @@ test('the page follows the browser\'s zoom in whole device pixels, and a click l
   const tools = await DevTools.launch({ url, width: 1280, height: 900, display });
   t.after(() => tools.close());
   const page = await tools.firstPage();
+  await page.waitUntil('the page to load', "document.getElementById('help-button') !== null");
+  await page.evaluate(`(${plainPage})()`);
   const player = new Player(t, page, null);
   const look = async (name) => {
     const shot = await player.shot(name);
