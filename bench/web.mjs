@@ -184,6 +184,8 @@ async function oneRun(url) {
     const { page } = await newPage(browser, url);
     const player = new Player(null, page, expectedLayout(1280, 800, 1));
     await page.waitForTimeout(1000);
+    const wasmMemory = () => page.evaluate(() => HEAPU8.buffer.byteLength);
+    const firstMemory = await wasmMemory();
     const idle = await quietFigures(browser, page);
 
     // The empty cell starts at (4, 4): presses on (4, 3) and (4, 4) in turn slide one tile back
@@ -209,9 +211,22 @@ async function oneRun(url) {
     // meanwhile; the figure is the clock as it runs from then on.
     await page.waitForTimeout(kClockLearningMs);
     const clock = await quietFigures(browser, page);
+    // Both menus held open a while, the Special one over a shuffle, and a key.
+    await player.press(22, 8);
+    await page.waitForTimeout(500);
+    await player.release();
+    await player.click(kLeftBox.x, kLeftBox.y);
+    await page.waitForTimeout(500);
+    await player.press(22, 8);
+    await page.waitForTimeout(500);
+    await player.release();
+    await player.key('Space');
+    await page.waitForTimeout(500);
     return {
       idle,
       clock,
+      firstMemory,
+      sessionMemory: await wasmMemory(),
       clickMedian: median(latencies),
       clickWorst: Math.max(...latencies),
     };
@@ -244,7 +259,8 @@ try {
                 `${r.clock.scriptMs.toFixed(2)} ms/s ${r.clock.cpuPercent.toFixed(2)} % (tick page ` +
                 `${r.tick.scriptMs.toFixed(2)} ms/s ${r.tick.cpuPercent.toFixed(2)} %), shuffle ` +
                 `${r.shuffle.shown.toFixed(1)} % shown, ${r.shuffle.hidden.toFixed(2)} % hidden, click ` +
-                `${r.clickMedian.toFixed(2)} ms (worst ${r.clickWorst.toFixed(2)})`);
+                `${r.clickMedian.toFixed(2)} ms (worst ${r.clickWorst.toFixed(2)}), wasm memory ` +
+                `${r.firstMemory} then ${r.sessionMemory} bytes`);
   }
 } finally {
   server.close();
@@ -262,29 +278,39 @@ const tickCpu = pick((r) => r.tick.cpuPercent);
 const hidden = pick((r) => r.shuffle.hidden);
 const fixed = (value, digits) => value.toFixed(digits);
 const ratio = (value, floor) => (floor > 0 ? `× ${(value / floor).toFixed(2)}` : '');
-// figure, page, floor, ratio to the floor, budget, whether the budget is met.
+const mib = (bytes) => fixed(bytes / (1 << 20), 2);
+const firstMemory = pick((r) => r.firstMemory);
+const sessionMemory = pick((r) => r.sessionMemory);
+// The floors, as the table names them.
+const kBare = 'bare wasm page';
+const kSized = "bare page at the game's size";
+const kTick = 'tick page';
+// figure, page, floor, which floor, ratio to the floor, budget, whether the budget is met.
 const rows = [
-  ['site, gzipped (KB)', fixed(size.gzipped / 1024, 1), '', '', '≤ 350', size.gzipped <= 350 * 1024],
-  ['site, as served (KB)', fixed(size.raw / 1024, 1), '', '', '', true],
-  ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(wasmFirstFrame, 1),
+  ['site, gzipped (KB)', fixed(size.gzipped / 1024, 1), '', '', '', '≤ 350', size.gzipped <= 350 * 1024],
+  ['site, as served (KB)', fixed(size.raw / 1024, 1), '', '', '', '', true],
+  ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(wasmFirstFrame, 1), kBare,
    `× ${firstFrameRatio.toFixed(2)}`, '≤ 150, ≤ × 1.5', firstFrame <= 150 && firstFrameRatio <= 1.5],
-  ["first frame, floor drawn at the game's size (ms)", fixed(firstFrame, 1),
-   fixed(pick((r) => r.frame.sized), 1), `× ${pick((r) => r.frame.sizedRatio).toFixed(2)}`, '', true],
-  [`script time, idle (ms over ${seconds} s)`, fixed(pick((r) => r.idle.scriptMs) * seconds, 2), '', '', '0',
-   pick((r) => r.idle.scriptMs) === 0],
-  ['renderer CPU, idle (% of a core)', fixed(pick((r) => r.idle.cpuPercent), 2), '', '', '', true],
+  ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(pick((r) => r.frame.sized), 1), kSized,
+   `× ${pick((r) => r.frame.sizedRatio).toFixed(2)}`, '', true],
+  ['wasm memory, first second (MiB)', mib(firstMemory), '', '', '', '', true],
+  ['wasm memory, end of the session (MiB)', mib(sessionMemory), '', '', '', '= first second',
+   results.every((r) => r.sessionMemory === r.firstMemory)],
+  [`script time, idle (ms over ${seconds} s)`, fixed(pick((r) => r.idle.scriptMs) * seconds, 2), '', '', '',
+   '0', pick((r) => r.idle.scriptMs) === 0],
+  ['renderer CPU, idle (% of a core)', fixed(pick((r) => r.idle.cpuPercent), 2), '', '', '', '', true],
   ['script time, clock running (ms a second)', fixed(pick((r) => r.clock.scriptMs), 2),
-   fixed(pick((r) => r.tick.scriptMs), 2), ratio(pick((r) => r.clock.scriptMs), pick((r) => r.tick.scriptMs)),
-   '', true],
-  ['renderer CPU, clock running (% of a core)', fixed(clockCpu, 2), fixed(tickCpu, 2), ratio(clockCpu, tickCpu),
-   '≤ 1', clockCpu <= 1],
-  ['renderer CPU, fastest shuffle (% of a core)', fixed(pick((r) => r.shuffle.shown), 1), '', '', '', true],
-  ['renderer CPU, fastest shuffle hidden (% of a core)', fixed(hidden, 2), '', '', '≤ 1', hidden <= 1],
-  ['click to canvas update, median (ms)', fixed(pick((r) => r.clickMedian), 2), '', '', '≤ 2',
+   fixed(pick((r) => r.tick.scriptMs), 2), kTick,
+   ratio(pick((r) => r.clock.scriptMs), pick((r) => r.tick.scriptMs)), '', true],
+  ['renderer CPU, clock running (% of a core)', fixed(clockCpu, 2), fixed(tickCpu, 2), kTick,
+   ratio(clockCpu, tickCpu), '≤ 1', clockCpu <= 1],
+  ['renderer CPU, fastest shuffle (% of a core)', fixed(pick((r) => r.shuffle.shown), 1), '', '', '', '', true],
+  ['renderer CPU, fastest shuffle hidden (% of a core)', fixed(hidden, 2), '', '', '', '≤ 1', hidden <= 1],
+  ['click to canvas update, median (ms)', fixed(pick((r) => r.clickMedian), 2), '', '', '', '≤ 2',
    pick((r) => r.clickMedian) <= 2],
-  ['click to canvas update, worst (ms)', fixed(pick((r) => r.clickWorst), 2), '', '', '', true],
+  ['click to canvas update, worst (ms)', fixed(pick((r) => r.clickWorst), 2), '', '', '', '', true],
 ];
-const headings = ['figure', 'page', 'floor', 'ratio', 'budget'];
+const headings = ['figure', 'page', 'floor', 'floor is', 'ratio', 'budget'];
 const widths = headings.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
 const line = (cells) => `| ${cells.map((c, i) => (i ? c.padStart(widths[i]) : c.padEnd(widths[i]))).join(' | ')} |`;
 console.log();
@@ -293,8 +319,8 @@ console.log(`Medians of ${runs} runs in Chromium, headless, on a local server; t
 console.log(line(headings));
 console.log(`|${widths.map((w) => '-'.repeat(w + 2)).join('|')}|`);
 for (const row of rows) {
-  console.log(line(row.slice(0, 5)));
+  console.log(line(row.slice(0, 6)));
 }
 console.log();
-const unmet = rows.filter((r) => !r[5]).map((r) => r[0]);
+const unmet = rows.filter((r) => !r[6]).map((r) => r[0]);
 console.log(unmet.length ? `Not met: ${unmet.join('; ')}.` : 'Every budget met.');

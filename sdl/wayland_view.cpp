@@ -1,5 +1,5 @@
-// Two buffers in one shared memory file, drawn in turn; the compositor says when it has done with
-// one, as the window reads its connection.
+// The window's buffer and the patches over it, each buffer in a shared memory file of its own; the
+// compositor says when it has done with one, as the window reads its connection.
 #include "sdl/wayland_view.h"
 
 #include <sys/mman.h>
@@ -10,16 +10,63 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
+#include "host/pixels.h"
 #include "sdl/report.h"
 #include "sdl/shared_memory.h"
 #include "sdl/wayland_window.h"
 
 namespace host::sdl {
 
-void WaylandView::Released(void* data, wl_buffer* /*buffer*/) {
-  static_cast<Buffer*>(data)->busy = false;
+namespace {
+
+// At most this many patches; a change that would make one more joins the patch it grows least.
+constexpr size_t kMaxPatches = 4;
+// Changes this many screen pixels apart or closer share a patch.
+constexpr int kNear = 16;
+
+ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
+  if (a.Empty()) {
+    return b;
+  }
+  if (b.Empty()) {
+    return a;
+  }
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
+
+ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
+  const ScreenRect both{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                        std::min(a.y1, b.y1)};
+  return both.Empty() ? ScreenRect{0, 0, 0, 0} : both;
+}
+
+bool Near(const ScreenRect& a, const ScreenRect& b) {
+  return a.x0 <= b.x1 + kNear && b.x0 <= a.x1 + kNear && a.y0 <= b.y1 + kNear &&
+         b.y0 <= a.y1 + kNear;
+}
+
+int64_t Area(const WindowRect& r) {
+  return int64_t{r.width} * r.height;
+}
+
+constexpr ScreenRect kNothing{0, 0, 0, 0};
+
+void Released(void* data, wl_buffer* /*buffer*/) {
+  static_cast<bool*>(data)[0] = false;
+}
+
+void Damage(wl_surface* surface, const WindowRect& r) {
+  if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface)) >=
+      WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+    wl_surface_damage_buffer(surface, r.x, r.y, r.width, r.height);
+  } else {
+    wl_surface_damage(surface, r.x, r.y, r.width, r.height);
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<View> WaylandView::Make(const WaylandWindow& window) {
   return std::unique_ptr<View>(new WaylandView(window));
@@ -28,142 +75,381 @@ std::unique_ptr<View> WaylandView::Make(const WaylandWindow& window) {
 WaylandView::WaylandView(const WaylandWindow& window)
     : display_(window.Display()),
       compositor_(window.Compositor()),
+      subcompositor_(window.Subcompositor()),
       shm_(window.Shm()),
       surface_(window.Surface()) {}
 
 WaylandView::~WaylandView() {
-  DropBuffers();
+  DropAll();
 }
 
-bool WaylandView::MakeBuffers(int width, int height) {
+std::unique_ptr<WaylandView::Buffer> WaylandView::MakeBuffer(int width, int height,
+                                                             const char* name) {
   const size_t stride = static_cast<size_t>(width) * 4;
-  const size_t one = stride * static_cast<size_t>(height);
-  const size_t size = one * buffers_.size();
+  const size_t size = stride * static_cast<size_t>(height);
   if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     SDL_SetError("a window of %dx%d is too large to share with the compositor", width, height);
-    return false;
+    return nullptr;
   }
   SharedMemory shared;
-  if (!MakeSharedMemory("slide-frames", size, "the shared frames", shared)) {
-    return false;
+  if (!MakeSharedMemory(name, size, "the shared frames", shared)) {
+    return nullptr;
   }
-  const int fd = shared.fd;
-  void* memory = shared.memory;
-  memory_ = memory;
-  size_ = size;
-  wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(size));
-  close(fd);
-  bool made = pool != nullptr;
-  for (size_t i = 0; made && i < buffers_.size(); ++i) {
-    Buffer& b = buffers_[i];
-    b.busy = false;
-    b.frame.Forget();
-    b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * one), width, height,
-                                         static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
-    b.surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(memory) + i * one, width, height,
-                                           32, static_cast<int>(stride), SDL_PIXELFORMAT_XRGB8888);
-    made = b.buffer != nullptr && b.surface != nullptr;
-    if (b.buffer != nullptr) {
-      static constexpr wl_buffer_listener kBufferListener{Released};
-      wl_buffer_add_listener(b.buffer, &kBufferListener, &b);
-    }
-  }
-  // The buffers keep what they need of the pool.
+  auto b = std::make_unique<Buffer>();
+  b->memory = shared.memory;
+  b->size = size;
+  wl_shm_pool* pool = wl_shm_create_pool(shm_, shared.fd, static_cast<int32_t>(size));
+  close(shared.fd);
   if (pool != nullptr) {
+    b->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<int32_t>(stride),
+                                          WL_SHM_FORMAT_XRGB8888);
+    // The buffer keeps what it needs of the pool.
     wl_shm_pool_destroy(pool);
   }
-  if (!made) {
+  b->surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      b->memory, width, height, 32, static_cast<int>(stride), SDL_PIXELFORMAT_XRGB8888);
+  if (b->buffer == nullptr || b->surface == nullptr) {
     SDL_SetError("the compositor's shared memory takes no frames");
-    DropBuffers();
-    return false;
+    DropBuffer(b);
+    return nullptr;
   }
-  // Nothing under the frame need be drawn.
-  wl_region* opaque = wl_compositor_create_region(compositor_);
-  if (opaque != nullptr) {
-    wl_region_add(opaque, 0, 0, width, height);
-    wl_surface_set_opaque_region(surface_, opaque);
-    wl_region_destroy(opaque);
-  }
-  width_ = width;
-  height_ = height;
-  return true;
+  static constexpr wl_buffer_listener kBufferListener{Released};
+  wl_buffer_add_listener(b->buffer, &kBufferListener, &b->busy);
+  return b;
 }
 
-void WaylandView::DropBuffers() {
-  for (Buffer& b : buffers_) {
-    if (b.buffer != nullptr) {
-      wl_buffer_destroy(b.buffer);
-      b.buffer = nullptr;
-    }
-    if (b.surface != nullptr) {
-      SDL_FreeSurface(b.surface);
-      b.surface = nullptr;
-    }
+void WaylandView::DropBuffer(std::unique_ptr<Buffer>& b) {
+  if (b == nullptr) {
+    return;
   }
-  if (memory_ != nullptr) {
-    munmap(memory_, size_);
-    memory_ = nullptr;
+  if (b->buffer != nullptr) {
+    wl_buffer_destroy(b->buffer);
   }
-  width_ = 0;
-  height_ = 0;
+  if (b->surface != nullptr) {
+    SDL_FreeSurface(b->surface);
+  }
+  munmap(b->memory, b->size);
+  b.reset();
+}
+
+void WaylandView::DropPatch(Patch& patch) {
+  for (std::unique_ptr<Buffer>& b : patch.buffers) {
+    DropBuffer(b);
+  }
+  if (patch.subsurface != nullptr) {
+    wl_subsurface_destroy(patch.subsurface);
+  }
+  if (patch.surface != nullptr) {
+    wl_surface_destroy(patch.surface);
+  }
+  patch = Patch{};
+}
+
+void WaylandView::HidePatches(std::vector<Patch>& patches) {
+  // A patch is a synchronised subsurface: taken off with the window's next commit, which shows
+  // what was under it drawn anew, in one step.
+  for (Patch& p : patches) {
+    wl_surface_attach(p.surface, nullptr, 0, 0);
+    wl_surface_commit(p.surface);
+  }
+}
+
+void WaylandView::DropAll() {
+  for (Patch& p : patches_) {
+    DropPatch(p);
+  }
+  patches_.clear();
+  DropBuffer(window_);
+  size_ = {};
 }
 
 View::Readiness WaylandView::Prepare(WindowSize shown) {
-  bool known = true;
-  if (shown.width != width_ || shown.height != height_) {
-    DropBuffers();
-    if (!MakeBuffers(shown.width, shown.height)) {
+  if (window_ == nullptr || shown.width != size_.width || shown.height != size_.height) {
+    DropAll();
+    window_ = MakeBuffer(shown.width, shown.height, "slide-frames");
+    if (window_ == nullptr) {
       Warn("cannot draw in the window", "making the shared frames");
       return Readiness::kNotNow;
     }
-    known = false;
+    // Nothing under the frame need be drawn.
+    wl_region* opaque = wl_compositor_create_region(compositor_);
+    if (opaque != nullptr) {
+      wl_region_add(opaque, 0, 0, shown.width, shown.height);
+      wl_surface_set_opaque_region(surface_, opaque);
+      wl_region_destroy(opaque);
+    }
+    size_ = shown;
+    return Readiness::kUnknown;
   }
-  next_ = nullptr;
-  for (Buffer& b : buffers_) {
-    if (!b.busy) {
-      next_ = &b;
-      return known ? Readiness::kKnown : Readiness::kUnknown;
+  if (!window_->busy) {
+    return Readiness::kKnown;
+  }
+  for (const Patch& p : patches_) {
+    const bool free = std::any_of(p.buffers.begin(), p.buffers.end(),
+                                  [](const auto& b) { return b == nullptr || !b->busy; });
+    if (!free) {
+      // Its buffers both still in the compositor's hands: the frame goes at the next refresh.
+      return Readiness::kNotNow;
     }
   }
-  // Both buffers still in the compositor's hands: the frame goes at the next refresh.
-  return Readiness::kNotNow;
+  return Readiness::kKnown;
 }
 
 bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
-  Buffer& buffer = *next_;
-  const bool redrawWhole = whole || !buffer.frame.Known();
-  const ScreenRect stale = buffer.frame.ChangedIn(frame, whole);
-  buffer.frame.Forget();
+  bool shown = false;
+  if (!window_->busy) {
+    shown = ShowInWindowBuffer(frame, changed, whole);
+  } else if (whole || subcompositor_ == nullptr) {
+    shown = ShowInNewWindowBuffer(frame);
+  } else {
+    shown = true;
+    const Buffer* under = window_.get();
+    for (const ScreenRect& part : Parts(shown_.data(), frame, changed)) {
+      shown = shown && ShowInPatch(frame, part);
+      // A new buffer for the window holds the whole frame.
+      if (window_.get() != under) {
+        break;
+      }
+    }
+    shown = shown && CommitWindow(nullptr, WindowRect{});
+  }
+  std::copy_n(frame, shown_.size(), shown_.begin());
+  return shown;
+}
+
+// One change of a frame often falls in places far apart (a menu's title and the board): each run
+// of rows that changed, less than kNear apart, is a part of its own, as wide as its changes.
+std::vector<ScreenRect> WaylandView::Parts(const uint8_t* before, const uint8_t* after,
+                                           ScreenRect changed) {
+  std::vector<ScreenRect> parts;
+  ScreenRect part = kNothing;
+  int quiet = 0;
+  for (int y = changed.y0; y < changed.y1; ++y) {
+    const uint8_t* a = before + y * machine::kScreenWidth;
+    const uint8_t* b = after + y * machine::kScreenWidth;
+    int x0 = changed.x0;
+    while (x0 < changed.x1 && a[x0] == b[x0]) {
+      ++x0;
+    }
+    if (x0 == changed.x1) {
+      ++quiet;
+      continue;
+    }
+    int x1 = changed.x1;
+    while (a[x1 - 1] == b[x1 - 1]) {
+      --x1;
+    }
+    if (!part.Empty() && quiet >= kNear) {
+      parts.push_back(part);
+      part = kNothing;
+    }
+    part = Union(part, ScreenRect{x0, y, x1, y + 1});
+    quiet = 0;
+  }
+  if (!part.Empty()) {
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+bool WaylandView::ShowInWindowBuffer(const uint8_t* frame, ScreenRect changed, bool whole) {
   static const PixelPalette kXrgb = XrgbPalette();
-  const WindowSize size{width_, height_};
-  if (!stale.Empty() && !DrawScaled(buffer.surface, size, frame, stale, redrawWhole, kXrgb, 0)) {
+  const ScreenRect stale = Union(window_->stale, changed);
+  const std::optional<WindowRect> drawn =
+      DrawScaled(window_->surface, size_, frame, stale, whole, kXrgb, 0);
+  if (!drawn) {
     Warn("cannot draw in the window", "SDL_LockSurface");
     return false;
   }
-  buffer.frame.Shows(frame);
-  const WindowRect damage =
-      whole ? WindowRect{0, 0, width_, height_} : InWindow(changed, width_, height_);
-  if (!Commit(buffer, damage)) {
-    Warn("cannot draw in the window", "wl_display_flush");
+  window_->stale = kNothing;
+  std::vector<Patch> gone = std::exchange(patches_, {});
+  HidePatches(gone);
+  const bool committed = CommitWindow(window_.get(), *drawn);
+  for (Patch& p : gone) {
+    DropPatch(p);
+  }
+  return committed;
+}
+
+bool WaylandView::ShowInNewWindowBuffer(const uint8_t* frame) {
+  std::unique_ptr<Buffer> fresh = MakeBuffer(size_.width, size_.height, "slide-frames");
+  if (fresh == nullptr) {
+    Warn("cannot draw in the window", "making the shared frames");
     return false;
   }
+  std::swap(window_, fresh);
+  const bool shown = ShowInWindowBuffer(frame, ScreenRect{}, true);
+  // The old one is no longer the surface's once the new one is committed.
+  DropBuffer(fresh);
+  return shown;
+}
+
+bool WaylandView::ShowInPatch(const uint8_t* frame, ScreenRect changed) {
+  // The part of the screen the change's patch covers: the change and every patch near it, and,
+  // should that make too many, the patch that grows it least.
+  ScreenRect rect = changed;
+  std::vector<bool> joined(patches_.size(), false);
+  for (;;) {
+    bool grew = false;
+    for (size_t i = 0; i < patches_.size(); ++i) {
+      if (!joined[i] && Near(patches_[i].rect, rect)) {
+        joined[i] = true;
+        rect = Union(rect, patches_[i].rect);
+        grew = true;
+      }
+    }
+    const auto left = static_cast<size_t>(std::count(joined.begin(), joined.end(), false));
+    if (!grew && left + 1 > kMaxPatches) {
+      size_t best = 0;
+      int64_t bestArea = std::numeric_limits<int64_t>::max();
+      for (size_t i = 0; i < patches_.size(); ++i) {
+        const int64_t area =
+            Area(InWindow(Union(rect, patches_[i].rect), size_.width, size_.height));
+        if (!joined[i] && area < bestArea) {
+          best = i;
+          bestArea = area;
+        }
+      }
+      joined[best] = true;
+      rect = Union(rect, patches_[best].rect);
+      grew = true;
+    }
+    if (!grew) {
+      break;
+    }
+  }
+  // Patches as large as the window would cost as much as a second buffer of its size.
+  int64_t patched = Area(InWindow(rect, size_.width, size_.height));
+  for (size_t i = 0; i < patches_.size(); ++i) {
+    if (!joined[i]) {
+      patched += Area(InWindow(patches_[i].rect, size_.width, size_.height));
+    }
+  }
+  if (2 * patched >= int64_t{size_.width} * size_.height) {
+    return ShowInNewWindowBuffer(frame);
+  }
+  window_->stale = Union(window_->stale, changed);
+
+  // The change falls within one patch as it stands, or a patch takes the place of those it joins.
+  std::vector<Patch> gone;
+  std::vector<Patch> kept;
+  Patch* into = nullptr;
+  for (size_t i = 0; i < patches_.size(); ++i) {
+    Patch& p = patches_[i];
+    const bool same = joined[i] && p.rect.x0 == rect.x0 && p.rect.y0 == rect.y0 &&
+                      p.rect.x1 == rect.x1 && p.rect.y1 == rect.y1;
+    (joined[i] && !same ? gone : kept).push_back(std::move(p));
+  }
+  patches_ = std::move(kept);
+  for (Patch& p : patches_) {
+    if (p.rect.x0 == rect.x0 && p.rect.y0 == rect.y0 && p.rect.x1 == rect.x1 &&
+        p.rect.y1 == rect.y1) {
+      into = &p;
+    }
+  }
+  if (into == nullptr) {
+    Patch made;
+    made.rect = rect;
+    made.surface = wl_compositor_create_surface(compositor_);
+    wl_region* none = wl_compositor_create_region(compositor_);
+    const WindowRect at = InWindow(rect, size_.width, size_.height);
+    wl_region* opaque = wl_compositor_create_region(compositor_);
+    if (made.surface != nullptr) {
+      made.subsurface = wl_subcompositor_get_subsurface(subcompositor_, made.surface, surface_);
+    }
+    if (made.subsurface == nullptr || none == nullptr || opaque == nullptr) {
+      for (wl_region* r : {none, opaque}) {
+        if (r != nullptr) {
+          wl_region_destroy(r);
+        }
+      }
+      DropPatch(made);
+      HidePatches(gone);
+      for (Patch& p : gone) {
+        dropped_.push_back(std::move(p));
+      }
+      return ShowInNewWindowBuffer(frame);
+    }
+    // The pointer and the keyboard stay the window's: what happens over a patch happens over it.
+    wl_surface_set_input_region(made.surface, none);
+    wl_region_destroy(none);
+    wl_region_add(opaque, 0, 0, at.width, at.height);
+    wl_surface_set_opaque_region(made.surface, opaque);
+    wl_region_destroy(opaque);
+    // Set with the window's next commit, as the patch's first buffer is.
+    wl_subsurface_set_position(made.subsurface, at.x, at.y);
+    patches_.push_back(std::move(made));
+    into = &patches_.back();
+  }
+  std::unique_ptr<Buffer>* free = nullptr;
+  for (std::unique_ptr<Buffer>& b : into->buffers) {
+    if (free == nullptr && (b == nullptr || !b->busy)) {
+      free = &b;
+    }
+  }
+  bool shown = free != nullptr;
+  if (shown && *free == nullptr) {
+    const WindowRect at = InWindow(rect, size_.width, size_.height);
+    *free = MakeBuffer(at.width, at.height, "slide-patches");
+    if (*free != nullptr) {
+      (*free)->stale = rect;
+    }
+    shown = *free != nullptr;
+  }
+  if (!shown) {
+    Warn("cannot draw in the window", "making a patch");
+  }
+  shown = shown && DrawPatch(*into, **free, frame, changed);
+  // Dropped once the window's commit has taken them off.
+  HidePatches(gone);
+  for (Patch& p : gone) {
+    dropped_.push_back(std::move(p));
+  }
+  return shown;
+}
+
+bool WaylandView::DrawPatch(Patch& patch, Buffer& buffer, const uint8_t* frame,
+                            ScreenRect changed) {
+  static const PixelPalette kXrgb = XrgbPalette();
+  const ScreenRect draw = Intersection(Union(buffer.stale, changed), patch.rect);
+  const WindowRect at = InWindow(patch.rect, size_.width, size_.height);
+  const WindowRect part = InWindow(draw, size_.width, size_.height);
+  const int scale = LayoutFor(size_.width, size_.height).scale;
+  SDL_Surface* target = buffer.surface;
+  auto* pixels = static_cast<uint8_t*>(target->pixels);
+  ToPixels(frame, draw, kXrgb, scale,
+           {pixels + static_cast<ptrdiff_t>(part.y - at.y) * target->pitch +
+                static_cast<ptrdiff_t>(part.x - at.x) * 4,
+            target->pitch, part.width, part.height});
+  buffer.stale = kNothing;
+  for (std::unique_ptr<Buffer>& other : patch.buffers) {
+    if (other != nullptr && other.get() != &buffer) {
+      other->stale = Union(other->stale, Intersection(changed, patch.rect));
+    }
+  }
+  wl_surface_attach(patch.surface, buffer.buffer, 0, 0);
+  Damage(patch.surface, {part.x - at.x, part.y - at.y, part.width, part.height});
+  wl_surface_commit(patch.surface);
+  buffer.busy = true;
   return true;
 }
 
-bool WaylandView::Commit(Buffer& buffer, const WindowRect& damage) {
-  wl_surface_attach(surface_, buffer.buffer, 0, 0);
-  if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >=
-      WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-    wl_surface_damage_buffer(surface_, damage.x, damage.y, damage.width, damage.height);
-  } else {
-    wl_surface_damage(surface_, damage.x, damage.y, damage.width, damage.height);
+bool WaylandView::CommitWindow(Buffer* buffer, const WindowRect& damage) {
+  if (buffer != nullptr) {
+    wl_surface_attach(surface_, buffer->buffer, 0, 0);
+    Damage(surface_, damage);
+    buffer->busy = true;
   }
+  // Without a buffer, the commit puts on the window what its patches were given.
   wl_surface_commit(surface_);
-  buffer.busy = true;
+  for (Patch& p : dropped_) {
+    DropPatch(p);
+  }
+  dropped_.clear();
   // A full socket sends the rest at the next pump.
   if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
     SDL_SetError("the compositor's connection failed: %s", std::strerror(errno));
+    Warn("cannot draw in the window", "wl_display_flush");
     return false;
   }
   return true;

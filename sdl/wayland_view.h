@@ -1,6 +1,16 @@
 // Presenting in the host's own Wayland window (WaylandWindow): the frame drawn by the CPU into
 // shared memory that the compositor reads as it stands, as the X server reads the window surface,
 // straight to the window's surface, with only the part that changed marked as damaged.
+//
+// The window's surface has one buffer of its size. A compositor that copies what it is given lets
+// go of it at once, and each frame is drawn in it again. One that reads it where it lies, as
+// weston's software renderer does, keeps it for as long as it is the surface's, and a second
+// buffer of the window's size would double the frames' memory for the few cells that change:
+// there the changes go to patches instead, subsurfaces over the window that take no input, each
+// the size of a part of the screen that changed, with two buffers of that size taken in turn.
+// Changes near each other share a patch. Only when the patches would come to the size of a second
+// frame, or the whole window must be drawn again, does the window get a new buffer of its size,
+// which drops them all.
 #pragma once
 
 #include <SDL.h>
@@ -8,14 +18,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-#include "host/changed_frame.h"
+#include "machine/screen.h"
 #include "sdl/view.h"
 
 struct wl_buffer;
 struct wl_compositor;
 struct wl_display;
 struct wl_shm;
+struct wl_subcompositor;
+struct wl_subsurface;
 struct wl_surface;
 
 namespace host::sdl {
@@ -30,41 +43,64 @@ class WaylandView : public View {
   WaylandView(const WaylandView&) = delete;
   WaylandView& operator=(const WaylandView&) = delete;
 
-  // Finds a buffer of the window's size that the compositor has done with; none while it still
-  // reads both (a later try finds one). Buffers made anew show nothing known.
+  // Makes the window's buffer when the window has a new size (it then shows nothing known); not
+  // now while the compositor still reads both buffers of a patch (a later try finds one free).
   Readiness Prepare(WindowSize shown) override;
-  // Draws in the buffer what differs from the frame it holds, and has the compositor show it,
-  // told that only what differs from the frame shown changed.
+  // Draws what changed in the window's buffer if the compositor has let go of it, else in a
+  // patch, and has the compositor show it, told that only that much changed.
   bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
 
  private:
-  // A buffer the compositor reads, and the composed frame it holds.
+  // A buffer in shared memory of its own, and what of the frame it does not yet show.
   struct Buffer {
     wl_buffer* buffer = nullptr;
     SDL_Surface* surface = nullptr;
+    void* memory = nullptr;
+    size_t size = 0;
     bool busy = false;
-    ShownFrame frame;
+    // A new buffer shows nothing known: all of its part of the screen is stale.
+    ScreenRect stale;
   };
-  static void Released(void* data, wl_buffer* buffer);
+  struct Patch {
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    // Its part of the screen.
+    ScreenRect rect;
+    std::array<std::unique_ptr<Buffer>, 2> buffers;
+  };
 
   explicit WaylandView(const WaylandWindow& window);
-  bool MakeBuffers(int width, int height);
-  void DropBuffers();
-  bool Commit(Buffer& buffer, const WindowRect& damage);
+  // A buffer of `width` x `height` pixels; nullptr, with SDL's error set, when none can be had.
+  std::unique_ptr<Buffer> MakeBuffer(int width, int height, const char* name);
+  static void DropBuffer(std::unique_ptr<Buffer>& b);
+  // Draws the stale part of `rect` (a part of the screen) of the frame into a patch's buffer.
+  bool DrawPatch(Patch& patch, Buffer& buffer, const uint8_t* frame, ScreenRect changed);
+  bool ShowInWindowBuffer(const uint8_t* frame, ScreenRect changed, bool whole);
+  // Shows a part that changed in a patch, to be put on the window by its next commit.
+  bool ShowInPatch(const uint8_t* frame, ScreenRect changed);
+  static std::vector<ScreenRect> Parts(const uint8_t* before, const uint8_t* after,
+                                       ScreenRect changed);
+  bool ShowInNewWindowBuffer(const uint8_t* frame);
+  // Takes every patch off the window with its next commit; they are dropped once it is made.
+  static void HidePatches(std::vector<Patch>& patches);
+  void DropPatch(Patch& patch);
+  bool CommitWindow(Buffer* buffer, const WindowRect& damage);
+  void DropAll();
 
   // The window's, borrowed.
   wl_display* display_;
   wl_compositor* compositor_;
+  wl_subcompositor* subcompositor_;
   wl_shm* shm_;
   wl_surface* surface_;
-  int width_ = 0;
-  int height_ = 0;
-  void* memory_ = nullptr;
-  size_t size_ = 0;
-  // Two, so that one can be drawn in while the compositor reads the other.
-  std::array<Buffer, 2> buffers_;
-  // The one Prepare found, for the Show that follows.
-  Buffer* next_ = nullptr;
+  WindowSize size_{};
+  std::unique_ptr<Buffer> window_;
+  std::vector<Patch> patches_;
+  // Those to drop once the window's next commit has taken them off.
+  std::vector<Patch> dropped_;
+  // The frame last shown: where a change lies, to the pixel.
+  std::vector<uint8_t> shown_ =
+      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
 };
 
 }  // namespace host::sdl

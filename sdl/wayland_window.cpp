@@ -63,6 +63,8 @@ struct WaylandWindow::Events {
                                           std::min(version, kCompositorVersion));
     } else if (w.shm_ == nullptr && what == wl_shm_interface.name) {
       w.shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, 1);
+    } else if (w.subcompositor_ == nullptr && what == wl_subcompositor_interface.name) {
+      w.subcompositor_ = Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, 1);
     } else if (w.seat_ == nullptr && what == wl_seat_interface.name) {
       w.seatName_ = name;
       w.seatVersion_ = std::min(version, kSeatVersion);
@@ -295,6 +297,9 @@ WaylandWindow::~WaylandWindow() {
   }
   if (shm_ != nullptr) {
     wl_shm_destroy(shm_);
+  }
+  if (subcompositor_ != nullptr) {
+    wl_subcompositor_destroy(subcompositor_);
   }
   if (compositor_ != nullptr) {
     wl_compositor_destroy(compositor_);

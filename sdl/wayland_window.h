@@ -25,6 +25,7 @@ struct wl_display;
 struct wl_output;
 struct wl_registry;
 struct wl_shm;
+struct wl_subcompositor;
 struct wl_surface;
 
 namespace host::sdl {
@@ -46,6 +47,8 @@ class WaylandWindow final : public Window {
   wl_surface* Surface() const { return surface_; }
   wl_compositor* Compositor() const { return compositor_; }
   wl_shm* Shm() const { return shm_; }
+  // nullptr where the compositor has no subsurfaces.
+  wl_subcompositor* Subcompositor() const { return subcompositor_; }
   // The content's size in the compositor's units.
   WindowSize Size() const override { return size_; }
   // On the output the window is on (or was last on).
@@ -99,6 +102,7 @@ class WaylandWindow final : public Window {
   wl_registry* registry_ = nullptr;
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
+  wl_subcompositor* subcompositor_ = nullptr;
   std::vector<Output> outputs_;
   // The output the compositor last said the window is on.
   wl_output* on_ = nullptr;

@@ -28,7 +28,8 @@ MAY_INCLUDE = {
     'host': ['host/', 'machine/'],
     'sdl': ['sdl/', 'host/', 'machine/'],
     'web': ['web/', 'host/', 'machine/'],
-    'app': PRODUCT,
+    # The entries put the program on a host; the tools are the build machine's, never a host's.
+    'app': [p for p in PRODUCT if p != 'tools/'],
     'tools': ['tools/', 'host/', 'machine/'] + PROGRAM + ['app/entry.h'],
     'bench': ['bench/'] + [p for p in PRODUCT if p != 'tools/'],
     # Shared test support serves tests of every layer; what each test reaches through it is

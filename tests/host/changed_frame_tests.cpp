@@ -11,7 +11,6 @@ namespace {
 
 using host::ChangedFrame;
 using host::ScreenRect;
-using host::ShownFrame;
 
 constexpr ScreenRect kWhole{};
 constexpr ScreenRect kNothing{0, 0, 0, 0};
@@ -83,19 +82,6 @@ TEST(ChangedFrame, EachPresentDrawsWhatDiffersFromTheFrameTheWindowShows) {
     }
     EXPECT_EQ(frame.Known(), step.drawn) << step.what;
   }
-}
-
-TEST(ChangedFrame, ABufferKeepsACopyOfTheFrameItShows) {
-  std::vector<uint8_t> next(machine::kScreenWidth * machine::kScreenHeight, 0);
-  ShownFrame buffer;
-  EXPECT_EQ(Text(buffer.ChangedIn(next.data())), Text(kWhole)) << "a new buffer";
-  buffer.Shows(next.data());
-  // The caller's frame goes on changing; the buffer compares with the one it was given.
-  next[5 * machine::kScreenWidth + 7] = 9;
-  EXPECT_EQ(Text(buffer.ChangedIn(next.data())), "7,5-8,6");
-  EXPECT_EQ(Text(buffer.ChangedIn(next.data(), true)), Text(kWhole)) << "asked for whole";
-  buffer.Shows(next.data());
-  EXPECT_EQ(Text(buffer.ChangedIn(next.data())), Text(kNothing));
 }
 
 }  // namespace
