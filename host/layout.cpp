@@ -111,4 +111,40 @@ ScreenRect Difference(const uint8_t* a, const uint8_t* b) {
   return changed;
 }
 
+std::vector<ScreenRect> DifferenceParts(const uint8_t* a, const uint8_t* b, ScreenRect changed,
+                                        int gap) {
+  std::vector<ScreenRect> parts;
+  ScreenRect part{0, 0, 0, 0};
+  int quiet = 0;
+  for (int y = changed.y0; y < changed.y1; ++y) {
+    const uint8_t* rowA = a + y * machine::kScreenWidth;
+    const uint8_t* rowB = b + y * machine::kScreenWidth;
+    int left = changed.x0;
+    while (left < changed.x1 && rowA[left] == rowB[left]) {
+      ++left;
+    }
+    if (left == changed.x1) {
+      ++quiet;
+      continue;
+    }
+    int right = changed.x1;
+    while (rowA[right - 1] == rowB[right - 1]) {
+      --right;
+    }
+    if (!part.Empty() && quiet >= gap) {
+      parts.push_back(part);
+      part = {left, y, right, y + 1};
+    } else if (part.Empty()) {
+      part = {left, y, right, y + 1};
+    } else {
+      part = {std::min(part.x0, left), part.y0, std::max(part.x1, right), y + 1};
+    }
+    quiet = 0;
+  }
+  if (!part.Empty()) {
+    parts.push_back(part);
+  }
+  return parts;
+}
+
 }  // namespace host

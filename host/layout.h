@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "machine/screen.h"
 
@@ -105,5 +106,11 @@ ScreenPoint WindowPointAt(const Layout& layout, int x, int y);
 // the game changes a cell or two, a ticking clock two digits: drawing and sending only that much
 // costs a small part of a whole frame.
 ScreenRect Difference(const uint8_t* a, const uint8_t* b);
+
+// The same change, within `changed` (which holds all of it), as the parts of the screen far apart
+// in which it lies: each run of changed rows with fewer than `gap` unchanged rows between them, as
+// wide as the changes in it. A menu's title and the board, changed in one frame, are two parts.
+std::vector<ScreenRect> DifferenceParts(const uint8_t* a, const uint8_t* b, ScreenRect changed,
+                                        int gap);
 
 }  // namespace host

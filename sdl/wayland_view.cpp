@@ -204,7 +204,7 @@ bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
   } else {
     shown = true;
     const Buffer* under = window_.get();
-    for (const ScreenRect& part : Parts(shown_.data(), frame, changed)) {
+    for (const ScreenRect& part : DifferenceParts(shown_.data(), frame, changed, kNear)) {
       shown = shown && ShowInPatch(frame, part);
       // A new buffer for the window holds the whole frame.
       if (window_.get() != under) {
@@ -215,41 +215,6 @@ bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
   }
   std::copy_n(frame, shown_.size(), shown_.begin());
   return shown;
-}
-
-// One change of a frame often falls in places far apart (a menu's title and the board): each run
-// of rows that changed, less than kNear apart, is a part of its own, as wide as its changes.
-std::vector<ScreenRect> WaylandView::Parts(const uint8_t* before, const uint8_t* after,
-                                           ScreenRect changed) {
-  std::vector<ScreenRect> parts;
-  ScreenRect part = kNothing;
-  int quiet = 0;
-  for (int y = changed.y0; y < changed.y1; ++y) {
-    const uint8_t* a = before + y * machine::kScreenWidth;
-    const uint8_t* b = after + y * machine::kScreenWidth;
-    int x0 = changed.x0;
-    while (x0 < changed.x1 && a[x0] == b[x0]) {
-      ++x0;
-    }
-    if (x0 == changed.x1) {
-      ++quiet;
-      continue;
-    }
-    int x1 = changed.x1;
-    while (a[x1 - 1] == b[x1 - 1]) {
-      --x1;
-    }
-    if (!part.Empty() && quiet >= kNear) {
-      parts.push_back(part);
-      part = kNothing;
-    }
-    part = Union(part, ScreenRect{x0, y, x1, y + 1});
-    quiet = 0;
-  }
-  if (!part.Empty()) {
-    parts.push_back(part);
-  }
-  return parts;
 }
 
 bool WaylandView::ShowInWindowBuffer(const uint8_t* frame, ScreenRect changed, bool whole) {

@@ -78,8 +78,6 @@ class WaylandView : public View {
   bool ShowInWindowBuffer(const uint8_t* frame, ScreenRect changed, bool whole);
   // Shows a part that changed in a patch, to be put on the window by its next commit.
   bool ShowInPatch(const uint8_t* frame, ScreenRect changed);
-  static std::vector<ScreenRect> Parts(const uint8_t* before, const uint8_t* after,
-                                       ScreenRect changed);
   bool ShowInNewWindowBuffer(const uint8_t* frame);
   // Takes every patch off the window with its next commit; they are dropped once it is made.
   static void HidePatches(std::vector<Patch>& patches);

@@ -330,4 +330,45 @@ TEST(Layout, TheDifferenceIsTheSmallestRectangleOfChangedPixels) {
             (std::array{0, 0, 640, 400}));
 }
 
+TEST(Layout, TheDifferenceFallsInPartsWhereItsRowsLieFarApart) {
+  using Rect = std::array<int, 4>;
+  struct Case {
+    const char* name;
+    std::vector<Rect> changedPixels;  // each a rectangle of pixels given another colour
+    std::vector<Rect> parts;
+  };
+  const Case cases[] = {
+      {"one change is one part", {{10, 20, 12, 25}}, {{10, 20, 12, 25}}},
+      {"a menu's title and the board",
+       {{0, 0, 40, 16}, {262, 152, 342, 232}},
+       {{0, 0, 40, 16}, {262, 152, 342, 232}}},
+      {"rows fewer than the gap apart share a part",
+       {{0, 0, 4, 2}, {100, 17, 104, 18}},
+       {{0, 0, 104, 18}}},
+      {"rows the gap apart do not",
+       {{0, 0, 4, 2}, {100, 18, 104, 19}},
+       {{0, 0, 4, 2}, {100, 18, 104, 19}}},
+      {"side by side on the same rows is one part",
+       {{0, 100, 1, 101}, {639, 100, 640, 102}},
+       {{0, 100, 640, 102}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> a(640 * 400, 15);
+    std::vector<uint8_t> b = a;
+    for (const Rect& r : c.changedPixels) {
+      for (int y = r[1]; y < r[3]; ++y) {
+        for (int x = r[0]; x < r[2]; ++x) {
+          b[y * 640 + x] = 3;
+        }
+      }
+    }
+    std::vector<Rect> parts;
+    for (const host::ScreenRect& p :
+         host::DifferenceParts(a.data(), b.data(), host::Difference(a.data(), b.data()), 16)) {
+      parts.push_back({p.x0, p.y0, p.x1, p.y1});
+    }
+    EXPECT_EQ(parts, c.parts) << c.name;
+  }
+}
+
 }  // namespace

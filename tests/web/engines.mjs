@@ -6,7 +6,8 @@
 // this machine, with the reason.
 //
 // Environment: SLIDE_FIREFOX the browser when it is not `firefox-esr` on the PATH.
-import { accessSync, constants } from 'node:fs';
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 
 import puppeteer from 'puppeteer-core';
@@ -100,9 +101,21 @@ function keepConsole() {
   window.addEventListener('unhandledrejection', (event) => window.slideConsole.push(`error: ${event.reason}`));
 }
 
+// The MiniBrowser's bar of buttons and address is wider than a phone; GTK's style sheet in a
+// configuration folder of the engine's own makes it small enough for a page 390 CSS pixels wide.
+function narrowBrowserBar() {
+  const folder = mkdtempSync(join(tmpdir(), 'slide-webkit-'));
+  mkdirSync(join(folder, 'gtk-3.0'));
+  writeFileSync(join(folder, 'gtk-3.0', 'gtk.css'),
+                'button, entry, box, image { min-width: 0; min-height: 0; padding: 0; margin: 0; ' +
+                'border-width: 0; -gtk-icon-transform: scale(0.25); font-size: 2px; }\n');
+  return folder;
+}
+
 // A density is the MiniBrowser's GDK_SCALE, fixed when the browser starts: one driver a density.
 async function webkit() {
   const screen = await startDisplay();
+  const config = narrowBrowserBar();
   const drivers = new Map();
   const sessions = [];
   return {
@@ -112,7 +125,9 @@ async function webkit() {
         throw new Error(`WebKitGTK on X takes whole densities only, not ${scale}`);
       }
       if (!drivers.has(scale)) {
-        const driver = await WebDriver.start({ display: screen.display, env: { GDK_SCALE: String(scale) } });
+        const driver = await WebDriver.start({
+          display: screen.display, env: { GDK_SCALE: String(scale), XDG_CONFIG_HOME: config },
+        });
         drivers.set(scale, { driver, session: await driver.newSession() });
         sessions.push(drivers.get(scale).session);
       }
@@ -144,6 +159,7 @@ async function webkit() {
         await driver.stop();
       }
       screen.stop();
+      rmSync(config, { recursive: true, force: true });
     },
   };
 }

@@ -2,7 +2,7 @@
 // webkit. One browser serves every row, each row a fresh page of its own. The last look of each
 // row is kept in SLIDE_ARTIFACTS, so that the engines can be compared by eye; a failing row keeps
 // its last few.
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -53,26 +53,38 @@ async function openGame(t, { width = 1280, height = 800, scale = 1 } = {}) {
   return player;
 }
 
+async function play(t, row, page, name) {
+  const failed = join(kArtifacts, `${name}-failed`);
+  rmSync(failed, { recursive: true, force: true });
+  const player = await openGame(t, page);
+  try {
+    await row.run(player, t, engine);
+    player.messages = await player.page.consoleMessages();
+    player.expectQuietConsole();
+  } catch (error) {
+    mkdirSync(failed, { recursive: true });
+    for (const { name: shot, png } of player.kept ?? []) {
+      writeFileSync(join(failed, shot), png);
+    }
+    console.log(`screenshots of the failure in ${failed}`);
+    throw error;
+  } finally {
+    if (player.lastShot) {
+      mkdirSync(kArtifacts, { recursive: true });
+      writeFileSync(join(kArtifacts, `${name}.png`), player.lastShot.png);
+    }
+  }
+}
+
 for (const row of kCases) {
   test(`${kName}: ${row.name}`, async (t) => {
-    const player = await openGame(t, row.page);
-    try {
-      await row.run(player, t, engine);
-      player.messages = await player.page.consoleMessages();
-      player.expectQuietConsole();
-    } catch (error) {
-      const folder = join(kArtifacts, `${row.id}-failed`);
-      mkdirSync(folder, { recursive: true });
-      for (const { name, png } of player.kept ?? []) {
-        writeFileSync(join(folder, name), png);
-      }
-      console.log(`screenshots of the failure in ${folder}`);
-      throw error;
-    } finally {
-      if (player.lastShot) {
-        mkdirSync(kArtifacts, { recursive: true });
-        writeFileSync(join(kArtifacts, `${row.id}.png`), player.lastShot.png);
-      }
+    if (!row.pages) {
+      await play(t, row, row.page, row.id);
+      return;
+    }
+    for (const page of row.pages) {
+      const size = `${page.width}x${page.height}@${page.scale}`;
+      await t.test(size, (inner) => play(inner, row, page, `${row.id}-${size}`));
     }
   });
 }

@@ -10,7 +10,7 @@ export const kMiniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowse
 const kCommandSeconds = 30;
 
 // Xvfb on a display number it picks itself; resolves to the display and what ends it.
-export async function startDisplay({ width = 3200, height = 2600 } = {}) {
+export async function startDisplay({ width = 2800, height = 2800 } = {}) {
   const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-noreset', '-screen', '0',
                                 `${width}x${height}x24`], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   const number = await new Promise((done, fail) => {
