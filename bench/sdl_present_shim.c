@@ -110,17 +110,41 @@ static void NoteEvent(const XEvent* event) {
   }
 }
 
-// On Wayland a present is a commit of the window's surface with a new buffer attached. The window's
-// surface is the one the program itself hands libdecor (SDL's own window presents through the
-// calls below); with SLIDE_BENCH_FIRST_SURFACE set (a program that decorates its window itself, as
-// GTK does), the first surface committed with a buffer.
+// On Wayland a present is a commit of the window's surface that puts a new picture on it: a new
+// buffer of its own, or new buffers its subsurfaces of the program's own were given since (the
+// patches that a compositor keeping the window's buffer is shown changes in). The window's surface
+// is the one the program itself hands libdecor (SDL's own window presents through the calls below);
+// with SLIDE_BENCH_FIRST_SURFACE set (a program that decorates its window itself, as GTK does),
+// the first surface committed with a buffer.
 static struct wl_proxy* windowSurface;
 // The surface last given a buffer, until it is committed.
 static struct wl_proxy* attached;
+// The surfaces made lately and the compositor object that made each. libdecor binds a compositor
+// of its own, so the surfaces made by the window's one are the program's: the window's, its
+// patches and the pointer's.
+enum { kMadeKept = 64 };
+static struct {
+  struct wl_proxy* surface;
+  struct wl_proxy* compositor;
+} made[kMadeKept];
+static unsigned madeCount;
+static struct wl_proxy* windowCompositor;
+static struct wl_proxy* pointerSurface;
+// A patch has been committed with a new buffer since the window's surface was last committed.
+static int patched;
 
-static int IsSurface(struct wl_proxy* proxy) {
+static const char* ClassOf(struct wl_proxy* proxy) {
   REAL(wl_proxy_get_class);
-  return strcmp(real(proxy), "wl_surface") == 0;
+  return real(proxy);
+}
+
+static struct wl_proxy* CompositorOf(struct wl_proxy* surface) {
+  for (unsigned i = 0; i < kMadeKept && i < madeCount; ++i) {
+    if (made[i].surface == surface) {
+      return made[i].compositor;
+    }
+  }
+  return NULL;
 }
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
@@ -154,6 +178,7 @@ void* libdecor_decorate(void* context, struct wl_surface* surface, void* iface, 
   REAL(libdecor_decorate);
   if (InProgram(__builtin_return_address(0))) {
     windowSurface = (struct wl_proxy*)surface;
+    windowCompositor = CompositorOf(windowSurface);
   }
   return real(context, surface, iface, data);
 }
@@ -164,23 +189,37 @@ struct wl_proxy* wl_proxy_marshal_array_flags(struct wl_proxy* proxy, uint32_t o
                                               uint32_t version, uint32_t flags,
                                               union wl_argument* args) {
   REAL(wl_proxy_marshal_array_flags);
+  const char* what = ClassOf(proxy);
   int presented = 0;
-  if ((opcode == WL_SURFACE_ATTACH || opcode == WL_SURFACE_COMMIT) && IsSurface(proxy)) {
-    if (opcode == WL_SURFACE_ATTACH) {
-      attached = args[0].o != NULL ? proxy : NULL;
-    } else if (attached == proxy) {
-      attached = NULL;
-      if (windowSurface == NULL && firstSurface) {
-        windowSurface = proxy;
-      }
-      presented = proxy == windowSurface;
+  if (strcmp(what, "wl_surface") == 0 && opcode == WL_SURFACE_ATTACH) {
+    attached = args[0].o != NULL ? proxy : NULL;
+  } else if (strcmp(what, "wl_surface") == 0 && opcode == WL_SURFACE_COMMIT) {
+    if (windowSurface == NULL && firstSurface && attached == proxy) {
+      windowSurface = proxy;
     }
+    if (proxy == windowSurface) {
+      presented = attached == proxy || patched;
+      patched = 0;
+    } else if (attached == proxy && windowCompositor != NULL &&
+               CompositorOf(proxy) == windowCompositor && proxy != pointerSurface) {
+      patched = 1;
+    }
+    if (attached == proxy) {
+      attached = NULL;
+    }
+  } else if (strcmp(what, "wl_pointer") == 0 && opcode == WL_POINTER_SET_CURSOR) {
+    pointerSurface = (struct wl_proxy*)args[1].o;
   }
-  struct wl_proxy* made = real(proxy, opcode, interface, version, flags, args);
+  struct wl_proxy* result = real(proxy, opcode, interface, version, flags, args);
+  if (strcmp(what, "wl_compositor") == 0 && opcode == WL_COMPOSITOR_CREATE_SURFACE) {
+    made[madeCount % kMadeKept].surface = result;
+    made[madeCount % kMadeKept].compositor = proxy;
+    ++madeCount;
+  }
   if (presented) {
     NotePresent();
   }
-  return made;
+  return result;
 }
 
 // SDL reads its events through any of these three, depending on its version and on whether it
