@@ -20,35 +20,6 @@
 #include "sdl/video.h"
 #include "sdl/window_system.h"
 
-// GCC and Clang say in different ways that the address checker is built in.
-#if defined(__SANITIZE_ADDRESS__)
-#define SLIDE_LEAK_CHECKED
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SLIDE_LEAK_CHECKED
-#endif
-#endif
-
-#if defined(SLIDE_LEAK_CHECKED)
-// Libraries below the window keep memory for the life of the process: the message-bus library
-// that SDL_Init connects, its read buffer; on Wayland SDL itself, libdecor and the plugin it loads,
-// fontconfig (under the plugin's title text) and libwayland-client, what the window and its frame
-// were made of. Without this word to the leak checker every run of a checked build would end as a
-// failure, and the checker's table of what it let pass would end up on standard error. A leak is
-// let pass by the library's name anywhere in the stack where it was made, so one made by our own
-// code is still caught unless one of these called that code.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n"
-         "leak:libSDL2-2.0.so\n"
-         "leak:libdecor-0.so\n"
-         "leak:libfontconfig.so\n"
-         "leak:libwayland-client.so\n";
-}
-extern "C" const char* __asan_default_options() {
-  return "print_suppressions=0";
-}
-#endif
-
 namespace host::sdl {
 
 namespace {
@@ -217,6 +188,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   const bool framebufferChosen = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE;
   // Under a window manager the click that gives the window the focus is a click in the game too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A puzzle left open must not keep the display awake, nor the computer from sleeping: SDL would
+  // hold the screen saver off for as long as its video runs.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
   }

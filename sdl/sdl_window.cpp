@@ -114,6 +114,9 @@ void SdlWindow::ToggleFullscreen() {
 
 void SdlWindow::FirstFrameShown() {
   SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+  // Smaller than the screen the picture would be cut: a window manager that honours this keeps
+  // the whole of it in view.
+  SDL_SetWindowMinimumSize(window_, machine::kScreenWidth, machine::kScreenHeight);
 }
 
 void SdlWindow::KeepWithinLimit() {

@@ -31,7 +31,7 @@ class SdlWindow final : public Window {
   Clock::duration Refresh() const override;
 
   void ToggleFullscreen() override;
-  // Tells the window manager the largest size.
+  // Tells the window manager the largest size and the smallest.
   void FirstFrameShown() override;
   // Without a window manager nothing stops another program from making the window larger than
   // the largest size, and it is made smaller again before SDL makes a surface that large.

@@ -251,6 +251,7 @@ bool WaylandWindow::Decorate(const char* title, std::string& error) {
   floating_ = StartSize();
   libdecor_frame_set_title(frame_, title);
   libdecor_frame_set_app_id(frame_, "slide");
+  libdecor_frame_set_min_content_size(frame_, machine::kScreenWidth, machine::kScreenHeight);
   libdecor_frame_set_max_content_size(frame_, kMaxWindowSide, kMaxWindowSide);
   libdecor_frame_map(frame_);
   for (int tries = 0; !configured_ && decorError_.empty() && tries < kConfigureTries; ++tries) {

@@ -18,16 +18,6 @@
 #include "sdl/shared_memory.h"
 #include "sdl/wayland_window.h"
 
-// The libraries under the window keep memory for the life of the process, as they do under the
-// game's: the checked build lets them pass by name, and still catches a leak of the window's own.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libdecor-0.so\nleak:libfontconfig.so\n"
-         "leak:libwayland-client.so\n";
-}
-extern "C" const char* __asan_default_options() {
-  return "print_suppressions=0";
-}
-
 namespace {
 
 constexpr uint32_t kGrey = 0xFFAAAAAA;

@@ -4,10 +4,13 @@
 //                          process is ended.
 //   x_peer pointer         prints the pointer's picture as the server shows it now: "W H OPAQUE",
 //                          OPAQUE being how many of its pixels are not transparent (0: hidden).
+//   x_peer saver           prints the server's screen saver as its extension reports it: "on",
+//                          "off" or "disabled".
 // Xvfb runs no window manager and screenshots leave the pointer out, so the tests need this.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -16,7 +19,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: x_peer take-focus X Y | x_peer pointer\n";
+  std::cerr << "usage: x_peer take-focus X Y | x_peer pointer | x_peer saver\n";
   return 2;
 }
 
@@ -80,6 +83,27 @@ int ReportPointer(Display* display) {
   return 0;
 }
 
+int ReportSaver(Display* display) {
+  int eventBase = 0;
+  int errorBase = 0;
+  if (XScreenSaverQueryExtension(display, &eventBase, &errorBase) == 0) {
+    std::cerr << "x_peer: the display has no MIT-SCREEN-SAVER extension\n";
+    return 1;
+  }
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  if (info == nullptr || XScreenSaverQueryInfo(display, DefaultRootWindow(display), info) == 0) {
+    std::cerr << "x_peer: the display did not tell its screen saver's state\n";
+    XFree(info);
+    return 1;
+  }
+  std::cout << (info->state == ScreenSaverOn    ? "on"
+                : info->state == ScreenSaverOff ? "off"
+                                                : "disabled")
+            << '\n';
+  XFree(info);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +115,7 @@ int main(int argc, char** argv) {
   int y = 0;
   const bool takeFocus =
       command == "take-focus" && argc == 4 && ParseInt(argv[2], x) && ParseInt(argv[3], y);
-  if (!takeFocus && !(command == "pointer" && argc == 2)) {
+  if (!takeFocus && !((command == "pointer" || command == "saver") && argc == 2)) {
     return Usage();
   }
   Display* display = XOpenDisplay(nullptr);
@@ -99,7 +123,9 @@ int main(int argc, char** argv) {
     std::cerr << "x_peer: cannot open the display\n";
     return 1;
   }
-  const int status = takeFocus ? TakeFocus(display, x, y) : ReportPointer(display);
+  const int status = takeFocus              ? TakeFocus(display, x, y)
+                     : command == "pointer" ? ReportPointer(display)
+                                            : ReportSaver(display);
   XCloseDisplay(display);
   return status;
 }

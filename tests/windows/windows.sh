@@ -1,7 +1,7 @@
 # slide.exe under wine, where Windows has ways of its own: the start screen against the memory
-# host's picture, F11 to fill the screen and back, Alt+F4, the place a new window opens at, and a
-# start that fails, which a GUI program must show in a box since its standard error goes nowhere a
-# player looks.
+# host's picture, F11 to fill the screen and back, Alt+F4, the place a new window opens at, a
+# display left free to sleep, and a start that fails, which a GUI program must show in a box since
+# its standard error goes nowhere a player looks.
 # CASE names the check; the fifth argument is the picture tool, the build machine's own.
 source "$(dirname "$0")/../e2e/harness.sh"
 PICTURE=${5:?the picture tool}
@@ -55,6 +55,25 @@ case $E2E_CASE in
     e2e_key alt+F4
     e2e_expect_exit 10
     e2e_note "Alt+F4 ends the game with status 0"
+    ;;
+  display-sleeps)
+    # Left to itself SDL keeps the display awake while its video runs: SetThreadExecutionState
+    # with ES_DISPLAY_REQUIRED (0x2), which wine notes in its ntdll channel. The game must not.
+    export WINEDEBUG=-all,warn+ntdll
+    e2e_start
+    e2e_press 262 120
+    e2e_release
+    e2e_expect_moving "the shuffle"
+    e2e_key Escape
+    e2e_key Escape
+    e2e_wait_for 10 "the game to end on Escape" eval '! e2e_running "$E2E_SLIDE_PID"'
+    E2E_SLIDE_PID=""
+    states=$(sed -n 's/.*NtSetThreadExecutionState (\(0x[0-9a-f]*\),.*/\1/p' "$E2E_ART/slide.stderr")
+    for state in $states; do
+      ((!(state & 0x2))) ||
+        e2e_fail "the game asked Windows to keep the display on: SetThreadExecutionState($state)"
+    done
+    e2e_note "the display may sleep: execution states asked for: ${states:-none}"
     ;;
   startup-failure)
     e2e_start_display
