@@ -135,9 +135,21 @@ export class DevTools {
     const late = setTimeout(() => this.child.kill('SIGKILL'), 5000);
     await this.exited;
     clearTimeout(late);
-    // Chromium's helper processes can outlive the browser by a moment and still write into the
-    // profile; the removal tries again until they have let go.
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 40, retryDelay: 100 });
+    // Chromium's helper processes can outlive the browser and still write into the profile; the
+    // removal tries again until they have let go, for up to 20 s on a busy machine, and then
+    // leaves the folder to the system's temporary files rather than fail a journey that passed.
+    for (let tries = 0; ; ++tries) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (error) {
+        if (tries >= 100) {
+          console.warn(`left ${this.profile}: ${error.message}`);
+          return;
+        }
+        await new Promise((done) => setTimeout(done, 200));
+      }
+    }
   }
 }
 
