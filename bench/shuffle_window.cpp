@@ -26,7 +26,8 @@ class CountingHost : public machine::Host {
   // polls the keys, whose pump takes the record, just before it. The clock is read at the first
   // step and then once per many, so that the count does not weigh on what it counts.
   void Pump(machine::Machine& machine, machine::PollKind kind) override {
-    if (kind == machine::PollKind::kMouse && machine.Recorded().drewRandom) {
+    if (kind == machine::PollKind::kMouse &&
+        machine.Recorded().Did(machine::Activity::kDrewRandom)) {
       if (steps_ % kStepsPerClockRead == 0) {
         const Clock::time_point now = Clock::now();
         if (steps_ == 0) {

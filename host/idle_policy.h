@@ -1,4 +1,5 @@
 // When a host may wait: decided from what the program did in its last pass, by every host alike.
+// The contract every machine service keeps with it is in HACKING.md, "The idle contract".
 //
 // The program's loops never wait, by design; the host is what keeps the computer cool. A pass
 // that did nothing but poll will be the same pass again until input comes, and a pass that did
@@ -51,16 +52,8 @@ class IdlePolicy {
   // Called by a host at every pump, with the kind of poll that ends the interval and the machine's
   // record of what the program did in it.
   void Note(machine::PollKind kind, const machine::Activity& did) {
-    uint32_t bits = kind == machine::PollKind::kMouse ? kPolledMouse : kPolledKeys;
-    if (did.changedFrame) {
-      bits |= kChangedFrame;
-    }
-    if (did.readTime) {
-      bits |= kReadTime;
-    }
-    if (did.beeped || did.drewRandom || did.paused || did.gotInput) {
-      bits |= kActed;
-    }
+    const uint32_t bits =
+        did.deeds | (kind == machine::PollKind::kMouse ? kPolledMouse : kPolledKeys);
     recent_ = (recent_ << 8) | bits;
     readCentiseconds_ = did.readCentiseconds;
     if ((bits & kActed) != 0) {
@@ -94,15 +87,17 @@ class IdlePolicy {
 
   // The main loop polls the mouse and the keyboard once each per pass, so one interval is only
   // part of a pass. The last four intervals cover a whole pass of every loop the program has, and
-  // judging by less would freeze a running clock. One byte of these bits an interval, the newest
-  // lowest, so that noting one and judging four cost a shift and a few ors: a busy program pumps
-  // millions of times a second.
+  // judging by less would freeze a running clock. One byte an interval, the newest lowest: the
+  // machine's record of its deeds as it stands, and the kind of poll that ended it, so that noting
+  // one and judging four cost a shift and a few ors: a busy program pumps millions of times a
+  // second.
   static constexpr uint32_t kPolledMouse = 1;
   static constexpr uint32_t kPolledKeys = 2;
-  static constexpr uint32_t kChangedFrame = 4;
-  static constexpr uint32_t kReadTime = 8;
-  // Beeped, drew a random number, paused or got input: the next pass may differ.
-  static constexpr uint32_t kActed = 16;
+  static constexpr uint32_t kChangedFrame = machine::Activity::kChangedFrame;
+  static constexpr uint32_t kReadTime = machine::Activity::kReadTime;
+  static constexpr uint32_t kActed = machine::Activity::kActed;
+  static_assert(((kPolledMouse | kPolledKeys) & (kChangedFrame | kReadTime | kActed)) == 0,
+                "the poll's bits and the machine's deeds share the byte");
 
   // Until a whole pass has been seen the program counts as busy.
   uint32_t recent_ = kActed;

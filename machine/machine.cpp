@@ -37,24 +37,24 @@ void Machine::CallInterrupt(int16_t& number, const RegisterRecord& in, RegisterR
 }
 
 double Machine::Random() {
-  did_ |= kDrewRandom;
+  did_ |= Activity::kDrewRandom;
   // 53 random bits scaled by 2^-53: every value is below 1.
   return static_cast<double>(random_() >> 11) * 0x1.0p-53;
 }
 
 float Machine::SecondsSinceMidnight() {
-  did_ |= kReadTime;
+  did_ |= Activity::kReadTime;
   readCentiseconds_ = host.CentisecondsSinceMidnight();
   return static_cast<float>(readCentiseconds_) / 100.0F;
 }
 
 void Machine::Bell() {
-  did_ |= kBeeped;
+  did_ |= Activity::kBeeped;
   host.Beep();
 }
 
 void Machine::PauseCounts(int32_t counts) {
-  did_ |= kPaused;
+  did_ |= Activity::kPaused;
   // A single count is the pause of the fastest speed: it must cost nothing.
   if (counts > 1) {
     host.Pause(*this, counts * kPauseCount);
@@ -65,7 +65,7 @@ std::string Machine::PollKey() {
   host.Pump(*this, PollKind::kKeyboard);
   std::string key = keys.Take();
   if (!key.empty()) {
-    did_ |= kGotInput;
+    did_ |= Activity::kGotInput;
   }
   return key;
 }

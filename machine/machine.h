@@ -16,16 +16,27 @@
 namespace machine {
 
 // What the program did between two pumps, beyond polling: what the idle policy needs to tell a
-// pass that can only repeat itself from one that may differ.
+// pass that can only repeat itself from one that may differ. One bit a deed, in the form the
+// policy keeps the last four intervals in: the program sets them millions of times a second, and
+// a host reads them as often, so they are set, read and kept a byte at a time.
 struct Activity {
-  bool changedFrame = false;
-  bool beeped = false;
-  bool drewRandom = false;
-  bool paused = false;
-  bool readTime = false;
-  bool gotInput = false;
+  enum Deed : uint8_t {
+    // Bits 1 and 2 are the policy's, for the kind of poll that ends the interval.
+    kChangedFrame = 4,
+    kReadTime = 8,
+    kBeeped = 16,
+    kDrewRandom = 32,
+    kPaused = 64,
+    kGotInput = 128,
+  };
+  // Whatever the clock says, after any of these the next pass may differ.
+  static constexpr uint8_t kActed = kBeeped | kDrewRandom | kPaused | kGotInput;
+
+  uint8_t deeds = 0;
   // The hundredth of the day the program read last, when it read the time.
   int32_t readCentiseconds = -1;
+
+  bool Did(uint8_t deed) const { return (deeds & deed) != 0; }
 };
 
 struct MachineOptions {
@@ -66,28 +77,15 @@ class Machine {
   }
   // The record so far, left in place: for a host that wraps another and must not take it.
   Activity Recorded() const {
-    return {.changedFrame = FrameVersion() != takenVersion_,
-            .beeped = (did_ & kBeeped) != 0,
-            .drewRandom = (did_ & kDrewRandom) != 0,
-            .paused = (did_ & kPaused) != 0,
-            .readTime = (did_ & kReadTime) != 0,
-            .gotInput = (did_ & kGotInput) != 0,
-            .readCentiseconds = readCentiseconds_};
+    const uint8_t changed = FrameVersion() != takenVersion_ ? Activity::kChangedFrame : 0;
+    return {.deeds = static_cast<uint8_t>(did_ | changed), .readCentiseconds = readCentiseconds_};
   }
   // Called by the mouse driver when a poll tells the program something new.
-  void NoteInput() { did_ |= kGotInput; }
+  void NoteInput() { did_ |= Activity::kGotInput; }
 
  private:
   std::mt19937_64 random_;
-  // The record as bits: the program sets them millions of times a second, and a host reads them
-  // as often, so they are set and read a byte at a time.
-  enum : uint8_t {
-    kBeeped = 1,
-    kDrewRandom = 2,
-    kPaused = 4,
-    kReadTime = 8,
-    kGotInput = 16,
-  };
+  // The record's deeds so far, but for the frame's change, which the frame's version tells.
   uint8_t did_ = 0;
   int32_t readCentiseconds_ = -1;
   uint64_t takenVersion_ = 0;

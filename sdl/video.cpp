@@ -59,17 +59,14 @@ void Video::Present(machine::Machine& machine, Clock::time_point now) {
   if (ready == View::Readiness::kNotNow) {
     return;
   }
-  machine::ComposeFrame(machine.graphics, machine.text, composed_.data());
-  const bool whole = drawWhole_ || pacing_.RedrawAsked() || ready == View::Readiness::kUnknown;
-  const ScreenRect changed = whole ? ScreenRect{} : Difference(shown_.data(), composed_.data());
+  const bool whole = !frame_.Known() || pacing_.RedrawAsked() || ready == View::Readiness::kUnknown;
+  const ScreenRect changed = frame_.Compose(machine.graphics, machine.text, whole);
   if (!changed.Empty()) {
-    // Should the window take only part of this frame, nothing it shows is known any more.
-    drawWhole_ = true;
-    if (!view_->Show(composed_.data(), changed, whole)) {
+    frame_.Forget();
+    if (!view_->Show(frame_.Next(), changed, whole)) {
       return;
     }
-    drawWhole_ = false;
-    shown_.swap(composed_);
+    frame_.Shown();
   }
   const bool first = !pacing_.PresentedOnce();
   pacing_.Presented(machine.FrameVersion());

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "host/changed_frame.h"
 #include "host/layout.h"
 #include "host/moments.h"
 #include "host/pacing.h"
-#include "machine/compose.h"
 #include "machine/machine.h"
 #include "sdl/view.h"
 #include "sdl/window.h"
@@ -70,13 +70,7 @@ class Video {
   WindowSize shownSize_;
   FramePacing pacing_;
 
-  // The frame the window shows, and the next one. Until a frame has been shown whole, or when a
-  // view failed partway, the window's pixels are not known.
-  std::vector<uint8_t> shown_ =
-      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
-  std::vector<uint8_t> composed_ =
-      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
-  bool drawWhole_ = true;
+  ChangedFrame frame_;
 
   int cursorScale_ = 0;
   // The pointer as the program left it before the first frame; the driver starts it hidden.

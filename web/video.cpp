@@ -6,7 +6,6 @@
 
 #include "host/pixels.h"
 #include "host/pointer_image.h"
-#include "machine/compose.h"
 #include "machine/pointer_shape.h"
 #include "web/page.h"
 
@@ -64,21 +63,18 @@ void Video::PresentNow(machine::Machine& machine, Clock::time_point now) {
   }
   pacing_.Tried(now);
   pacing_.Presented(machine.FrameVersion());
-  machine::ComposeFrame(machine.graphics, machine.text, composed_.get());
-  const ScreenRect changed =
-      canvasDrawn_ ? Difference(shown_.get(), composed_.get()) : ScreenRect{};
+  const ScreenRect changed = frame_.Compose(machine.graphics, machine.text);
   if (changed.Empty()) {
     return;
   }
   static const PixelPalette kRgba = RgbaPalette();
   const ptrdiff_t pitch = ptrdiff_t{machine::kScreenWidth} * 4;
-  ToPixels(composed_.get(), changed, kRgba, 1,
+  ToPixels(frame_.Next(), changed, kRgba, 1,
            {rgba_.get() + changed.y0 * pitch + ptrdiff_t{changed.x0} * 4, pitch,
             changed.x1 - changed.x0, changed.y1 - changed.y0});
   slide_page_draw(rgba_.get(), changed.x0, changed.y0, changed.x1 - changed.x0,
                   changed.y1 - changed.y0);
-  shown_.swap(composed_);
-  canvasDrawn_ = true;
+  frame_.Shown();
 }
 
 }  // namespace host::web

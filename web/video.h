@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/changed_frame.h"
 #include "host/layout.h"
 #include "host/moments.h"
 #include "host/pacing.h"
@@ -40,13 +41,10 @@ class Video {
   Layout layout_;
   int pointerScale_ = 0;
 
-  // The frame the canvas shows, and the next one, as palette indices; the next one's pixels too.
-  // Each is written before it is read, so none is cleared when made: clearing them all took
-  // milliseconds before the first frame.
-  std::unique_ptr<uint8_t[]> shown_{new uint8_t[machine::kScreenWidth * machine::kScreenHeight]};
-  std::unique_ptr<uint8_t[]> composed_{new uint8_t[machine::kScreenWidth * machine::kScreenHeight]};
+  // The frame the canvas shows, and the next one; the next one's pixels too, which like the frames
+  // are written before they are read, and so not cleared when made.
+  ChangedFrame frame_;
   std::unique_ptr<uint8_t[]> rgba_{new uint8_t[machine::kScreenWidth * machine::kScreenHeight * 4]};
-  bool canvasDrawn_ = false;
   // A page cannot learn its display's refresh rate without running script at every frame, and
   // presenting at most 60 times a second keeps well within any display's frames.
   FramePacing pacing_{std::chrono::nanoseconds(1'000'000'000 / 60)};

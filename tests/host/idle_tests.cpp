@@ -24,7 +24,7 @@ const host::IdleDecision kWaitForNextHundredth{
 
 TEST(IdlePolicy, AClockThatHasMovedOnOrBackRunsAtOnce) {
   host::IdlePolicy policy;
-  machine::Activity readTheClock{.readTime = true, .readCentiseconds = kClock};
+  machine::Activity readTheClock{.deeds = machine::Activity::kReadTime, .readCentiseconds = kClock};
   for (int i = 0; i < 4; ++i) {
     policy.Note(i % 2 == 0 ? machine::PollKind::kMouse : machine::PollKind::kKeyboard,
                 readTheClock);
@@ -49,8 +49,9 @@ TEST(IdlePolicy, InputRunsOnlyWhereTheLastPassLooked) {
 
 TEST(IdlePolicy, AHiddenWindowWaitsToBeShownInEveryState) {
   const auto noClock = [] { return int64_t{0}; };
-  const machine::Activity busy{.changedFrame = true, .drewRandom = true};
-  const machine::Activity clock{.readTime = true, .readCentiseconds = kClock};
+  const machine::Activity busy{.deeds = machine::Activity::kChangedFrame |
+                                        machine::Activity::kDrewRandom};
+  const machine::Activity clock{.deeds = machine::Activity::kReadTime, .readCentiseconds = kClock};
   for (const machine::Activity& did : {busy, clock, machine::Activity{}}) {
     host::IdlePolicy policy;
     for (int i = 0; i < 4; ++i) {
@@ -61,7 +62,9 @@ TEST(IdlePolicy, AHiddenWindowWaitsToBeShownInEveryState) {
     // Shown again, it decides as before.
     EXPECT_EQ(
         policy.Decide({.shown = true}, [] { return int64_t{kClock} * host::kNsPerCentisecond; }),
-        did.readTime ? kWaitForNextHundredth : (did.changedFrame ? kRun : kWaitForInput));
+        did.Did(machine::Activity::kReadTime)
+            ? kWaitForNextHundredth
+            : (did.Did(machine::Activity::kChangedFrame) ? kRun : kWaitForInput));
   }
 }
 
@@ -100,16 +103,18 @@ TEST_P(Prediction, WakesJustBeforeTheNextTickAndNoLaterThanATenth) {
   const auto pass = [&policy](int32_t read, bool changed) {
     policy.Note(machine::PollKind::kMouse, {});
     policy.Note(machine::PollKind::kKeyboard,
-                {.changedFrame = changed, .readTime = true, .readCentiseconds = read});
+                {.deeds = static_cast<uint8_t>(machine::Activity::kReadTime |
+                                               (changed ? machine::Activity::kChangedFrame : 0)),
+                 .readCentiseconds = read});
   };
   for (int32_t tick : c.ticks) {
     pass(tick - 1, false);
     pass(tick, true);
   }
   if (c.then == PredictionCase::Then::kActed) {
-    policy.Note(machine::PollKind::kMouse, {.gotInput = true});
+    policy.Note(machine::PollKind::kMouse, {.deeds = machine::Activity::kGotInput});
   } else if (c.then == PredictionCase::Then::kChangedWithoutTheClock) {
-    policy.Note(machine::PollKind::kMouse, {.changedFrame = true});
+    policy.Note(machine::PollKind::kMouse, {.deeds = machine::Activity::kChangedFrame});
   }
   // when the passes after only read the clock,
   pass(c.read, false);

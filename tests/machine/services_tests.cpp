@@ -38,7 +38,7 @@ class ServicesTest : public testing::Test {
 TEST_F(ServicesTest, PollKeyAnswersAtOnceWhenNoKeyIsWaiting) {
   EXPECT_EQ(PollKey(), "");
   EXPECT_EQ(host.keyPolls, 1);
-  EXPECT_FALSE(m.Recorded().gotInput);
+  EXPECT_FALSE(m.Recorded().Did(machine::Activity::kGotInput));
 }
 
 TEST_F(ServicesTest, PollKeyReturnsEachKeyOnceInOrder) {
@@ -47,7 +47,7 @@ TEST_F(ServicesTest, PollKeyReturnsEachKeyOnceInOrder) {
   host.keys.emplace(0, "z");
 
   EXPECT_EQ(PollKey(), "a");
-  EXPECT_TRUE(m.Recorded().gotInput);
+  EXPECT_TRUE(m.Recorded().Did(machine::Activity::kGotInput));
   EXPECT_EQ(PollKey(), "\r");
   EXPECT_EQ(PollKey(), "z");
   EXPECT_EQ(PollKey(), "");

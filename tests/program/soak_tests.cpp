@@ -35,7 +35,8 @@ class SoakHost : public host::MemoryHost {
  public:
   void Pump(machine::Machine& machine, machine::PollKind kind) override {
     stepSinceMousePoll_ =
-        stepSinceMousePoll_ || machine.Recorded().drewRandom || machine.Recorded().paused;
+        stepSinceMousePoll_ ||
+        machine.Recorded().Did(machine::Activity::kDrewRandom | machine::Activity::kPaused);
     if (kind == machine::PollKind::kMouse) {
       shuffleStepBeforePoll = stepSinceMousePoll_;
       stepSinceMousePoll_ = false;
