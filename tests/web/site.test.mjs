@@ -31,6 +31,7 @@ async function troubleLine(page) {
   return page.evaluate(() => ({
     line: document.getElementById('trouble').textContent,
     loading: !document.getElementById('loading').hidden,
+    help: document.getElementById('help-button').checkVisibility(),
   }));
 }
 
@@ -74,10 +75,11 @@ test('every failure shows one plain line, and the detail goes to the console', a
       }
       await page.goto(failure.file ? pathToFileURL(join(copy.site, 'index.html')).href
                                    : `${url}games/slide/`);
-      const { line, loading } = await troubleLine(page);
+      const { line, loading, help } = await troubleLine(page);
       assert.match(line, failure.line, failure.what);
       assert.doesNotMatch(line, /Aborted|ASSERTIONS|emscripten|RuntimeError/i, failure.what);
       assert.ok(!loading, `${failure.what}: the progress bar still shows`);
+      assert.ok(!help, `${failure.what}: the help's control still shows`);
       assert.doesNotMatch(line, /rebuild|README|slide\.(js|wasm)/, failure.what);
       assert.ok(logged.some((text) => failure.detail.test(text)),
                 `${failure.what}: the console has no detail: ${logged.join(' | ')}`);
