@@ -406,6 +406,10 @@ mergeInto(LibraryManager.library, {
     }
     SlidePage.area = area;
     SlidePage.canvas = canvas;
+    // The page's own text (its heading, the help's control) waits for the first frame.
+    SlidePage.whenPainted(function() {
+      document.documentElement.classList.add('painted');
+    });
     // Desynchronised, the canvas hands each frame to the display itself, where a drawn frame would
     // otherwise take the page through its whole rendering: for the clock's change once a second,
     // a third of a millisecond instead of nearly three.

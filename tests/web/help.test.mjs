@@ -23,7 +23,7 @@ async function elementAt(player, x, y) {
 test('the first visit shows a hint until the first click; the help covers no hot spot', async (t) => {
   await journey(t, { plain: false }, async (player) => {
     const { page } = player;
-    assert.ok(await page.locator('#hint').isVisible(), 'no hint on the first visit');
+    await page.locator('#hint').waitFor({ state: 'visible', timeout: 5000 });
     assert.match(await page.locator('#hint').innerText(), /^How to play/);
     // What assistive technology reads: a heading, a picture with a label, a named control.
     assert.equal(await page.locator('h1').innerText(), 'SLIDE');
