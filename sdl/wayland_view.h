@@ -48,7 +48,7 @@ class WaylandView : public View {
   Readiness Prepare(WindowSize shown) override;
   // Draws what changed in the window's buffer if the compositor has let go of it, else in a
   // patch, and has the compositor show it, told that only that much changed.
-  bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
+  bool Show(const uint8_t* frame, const uint8_t* before, ScreenRect changed, bool whole) override;
 
  private:
   // A buffer in shared memory of its own, and what of the frame it does not yet show.
@@ -96,9 +96,6 @@ class WaylandView : public View {
   std::vector<Patch> patches_;
   // Those to drop once the window's next commit has taken them off.
   std::vector<Patch> dropped_;
-  // The frame last shown: where a change lies, to the pixel.
-  std::vector<uint8_t> shown_ =
-      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
 };
 
 }  // namespace host::sdl
