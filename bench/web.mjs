@@ -290,7 +290,7 @@ const rows = [
   ['site, gzipped (KB)', fixed(size.gzipped / 1024, 1), '', '', '', '≤ 350', size.gzipped <= 350 * 1024],
   ['site, as served (KB)', fixed(size.raw / 1024, 1), '', '', '', '', true],
   ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(wasmFirstFrame, 1), kBare,
-   `× ${firstFrameRatio.toFixed(2)}`, '≤ 150, ≤ × 1.5', firstFrame <= 150 && firstFrameRatio <= 1.5],
+   `× ${firstFrameRatio.toFixed(2)}`, '≤ 150, ≤ × 1.3', firstFrame <= 150 && firstFrameRatio <= 1.3],
   ['first frame after navigation (ms)', fixed(firstFrame, 1), fixed(pick((r) => r.frame.sized), 1), kSized,
    `× ${pick((r) => r.frame.sizedRatio).toFixed(2)}`, '', true],
   ['wasm memory, first second (MiB)', mib(firstMemory), '', '', '', '', true],

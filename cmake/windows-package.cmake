@@ -25,10 +25,14 @@ configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${SLIDE_WINDOWS_LICENSE} @ONLY NEWLIN
 install(TARGETS slide RUNTIME DESTINATION .)
 install(FILES ${SLIDE_WINDOWS_LICENSE} ${SLIDE_WINDOWS_README} ${SLIDE_WINDOWS_GPL} DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME slide)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME ${SLIDE_PACKAGE_FOLDER})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+# cmake --build BUILD --target windows_zip writes BUILD/slide-VERSION-windows-x64.zip; the zip's
+# test packs one of its own the same way.
+find_program(SLIDE_ZIP zip REQUIRED)
+set(SLIDE_WINDOWS_ZIP_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/windows-zip.cmake)
+set(SLIDE_WINDOWS_ZIP_DEFINITIONS -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DFOLDER=${SLIDE_PACKAGE_FOLDER} -DZIP=${SLIDE_ZIP})
+add_custom_target(windows_zip
+                  COMMAND ${CMAKE_COMMAND} ${SLIDE_WINDOWS_ZIP_DEFINITIONS}
+                          -DOUT_DIR=${CMAKE_BINARY_DIR} -P ${SLIDE_WINDOWS_ZIP_SCRIPT}
+                  VERBATIM)
+add_dependencies(windows_zip slide)

@@ -33,8 +33,15 @@ void MemoryHost::Pump(machine::Machine& machine, machine::PollKind kind) {
     state = mouse[std::min(nextMouse_, mouse.size() - 1)];
     ++nextMouse_;
   }
+  // A pointer that stays as it was sends nothing new, as a real one does not; nor does the tracker
+  // then owe anything, since it sends a hover at once.
+  if (fed_ && state.x == lastFed_.x && state.y == lastFed_.y && state.buttons == lastFed_.buttons) {
+    return;
+  }
+  lastFed_ = state;
+  fed_ = true;
   // The script's states are the device's, as the page's are: the tracker makes of them what the
-  // program sees, sending a hover at once. Its clock is the poll count, which only moves on.
+  // program sees. Its clock is the poll count, which only moves on.
   DriverSink sink(machine.mouse);
   const Clock::time_point now{std::chrono::milliseconds(polls)};
   tracker_.State(sink, {state.x, state.y}, state.buttons, now);

@@ -62,6 +62,8 @@ class MemoryHost : public machine::Host {
  private:
   void DeliverKeys(machine::Machine& machine);
   size_t nextMouse_ = 0;
+  bool fed_ = false;
+  machine::PointerEvent lastFed_;
   ButtonTracker tracker_;
   HostLoop loop_;
 };

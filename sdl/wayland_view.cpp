@@ -21,6 +21,18 @@ namespace host::sdl {
 
 namespace {
 
+// Far longer than a compositor under load takes to show a frame, and short enough that a
+// minimised game soon rests.
+constexpr Clock::duration kUnseenAfter = std::chrono::seconds(1);
+
+void PushWindowEvent(uint8_t what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.timestamp = SDL_GetTicks();
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
 // At most this many patches; a change that would make one more joins the patch it grows least.
 constexpr size_t kMaxPatches = 4;
 // Changes this many screen pixels apart or closer share a patch.
@@ -80,6 +92,9 @@ WaylandView::WaylandView(const WaylandWindow& window)
       surface_(window.Surface()) {}
 
 WaylandView::~WaylandView() {
+  if (frameShown_ != nullptr) {
+    wl_callback_destroy(frameShown_);
+  }
   DropAll();
 }
 
@@ -399,7 +414,33 @@ bool WaylandView::DrawPatch(Patch& patch, Buffer& buffer, const uint8_t* frame,
   return true;
 }
 
+void WaylandView::FrameShown(void* data, wl_callback* callback, uint32_t /*time*/) {
+  auto& view = *static_cast<WaylandView*>(data);
+  wl_callback_destroy(callback);
+  view.frameShown_ = nullptr;
+  if (view.unseen_) {
+    view.unseen_ = false;
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+  }
+}
+
+void WaylandView::WatchFrames() {
+  static constexpr wl_callback_listener kFrameShown = {.done = FrameShown};
+  const Clock::time_point now = Clock::now();
+  if (frameShown_ == nullptr) {
+    frameShown_ = wl_surface_frame(surface_);
+    if (frameShown_ != nullptr) {
+      wl_callback_add_listener(frameShown_, &kFrameShown, this);
+      frameAskedAt_ = now;
+    }
+  } else if (!unseen_ && now - frameAskedAt_ > kUnseenAfter) {
+    unseen_ = true;
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  }
+}
+
 bool WaylandView::CommitWindow(Buffer* buffer, const WindowRect& damage) {
+  WatchFrames();
   if (buffer != nullptr) {
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     Damage(surface_, damage);

@@ -20,10 +20,12 @@
 #include <memory>
 #include <vector>
 
+#include "host/moments.h"
 #include "machine/screen.h"
 #include "sdl/view.h"
 
 struct wl_buffer;
+struct wl_callback;
 struct wl_compositor;
 struct wl_display;
 struct wl_shm;
@@ -83,6 +85,10 @@ class WaylandView : public View {
   static void HidePatches(std::vector<Patch>& patches);
   void DropPatch(Patch& patch);
   bool CommitWindow(Buffer* buffer, const WindowRect& damage);
+  // Before a commit: asks to be told once the compositor shows it, or, when it has shown nothing
+  // for a long while, says the window is seen nowhere, so that the game rests as when minimised.
+  void WatchFrames();
+  static void FrameShown(void* data, wl_callback* callback, uint32_t time);
   void DropAll();
 
   // The window's, borrowed.
@@ -96,6 +102,12 @@ class WaylandView : public View {
   std::vector<Patch> patches_;
   // Those to drop once the window's next commit has taken them off.
   std::vector<Patch> dropped_;
+  // A compositor tells no client that its window is minimised; it only stops telling it when a
+  // frame it was given has been shown. The callback asked with a commit, while none has come.
+  wl_callback* frameShown_ = nullptr;
+  Clock::time_point frameAskedAt_;
+  // The window was said to be seen nowhere, until the compositor shows a frame again.
+  bool unseen_ = false;
 };
 
 }  // namespace host::sdl

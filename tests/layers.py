@@ -210,9 +210,8 @@ class Check:
                 if src.startswith(main_layer + '/') or not (src.startswith('tests/') or
                                                             allowed(src, reach)):
                     continue
-                if True:
-                    self.fault(f'{where.get(path, main_name)}: brings {name} into {main_name}; '
-                               f'{main_layer} may reach only {", ".join(reach)}')
+                self.fault(f'{where.get(path, main_name)}: brings {name} into {main_name}; '
+                           f'{main_layer} may reach only {", ".join(reach)}')
         for platform, header, folders in PLATFORMS:
             if allowed(main_name, folders):
                 continue

@@ -65,6 +65,22 @@ maximised_plays() {
   e2e_expect_board "a click on ($1,$2) in the maximised window"
 }
 
+# How the game's threads spent SECONDS: "PERCENT WAKES", its share of a core and how often its
+# threads went to sleep and woke again.
+cost() {
+  local ticks=0 wakes=0 t
+  read_cost() {
+    ticks=$(awk '{ print $14 + $15 }' "/proc/$E2E_SLIDE_PID/stat")
+    wakes=$(cat /proc/"$E2E_SLIDE_PID"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }')
+  }
+  read_cost
+  local ticks0=$ticks wakes0=$wakes
+  sleep "$1"
+  read_cost
+  awk -v t=$((ticks - ticks0)) -v hz="$(getconf CLK_TCK)" -v s="$1" -v w=$((wakes - wakes0)) \
+    'BEGIN { printf "%.2f %d\n", 100 * t / hz / s, w }'
+}
+
 e2e_start_display
 # Every request the game makes of weston, for the checks that look at them.
 weston-debug -o "$E2E_ART/protocol.log" proto 2>/dev/null &
@@ -156,6 +172,30 @@ case $E2E_CASE in
     e2e_expect_board "a click on (4,3) in SDL's window"
     maximised_plays 3 3
     e2e_note "without the game's own window, SDL's draws through its renderer and plays, maximised too"
+    ;;
+  minimised-rests)
+    # weston tells no client that its window is minimised, only no longer that a frame it was given
+    # has been shown: the game rests then, as in a minimised window on X11. The fastest shuffle,
+    # which takes much of a core shown, takes nothing minimised and never wakes. weston gives no way
+    # back from minimised but its own keys, so the journey ends there.
+    e2e_press 262 120
+    e2e_release
+    e2e_expect_moving "the shuffle"
+    read -r shown _ <<<"$(cost 2)"
+    ((${shown%.*} > 20)) || e2e_fail "the shown shuffle took only $shown % of a core"
+    xdotool mousemove $((E2E_WX + E2E_WW - 80)) $((E2E_WY - 12))
+    sleep "$E2E_BEAT"
+    xdotool click 1
+    e2e_wait_for 10 "weston to minimise the window" eval '[[ -z $(e2e_wayland_window) ]]'
+    sleep 1.5
+    read -r hidden wakes <<<"$(cost 3)"
+    awk -v p="$hidden" 'BEGIN { exit !(p <= 1) }' ||
+      e2e_fail "minimised, the shuffle took $hidden % of a core"
+    ((wakes <= 3)) || e2e_fail "minimised, the game woke $wakes times in 3 s"
+    e2e_expect_running "minimised"
+    e2e_note "the fastest shuffle: $shown % of a core shown, $hidden % and $wakes wakes minimised"
+    e2e_stop "$PROTOCOL_PID"
+    exit 0
     ;;
   lost-compositor)
     # weston goes away in the middle of a game: SDL asks the game to close, as the close button

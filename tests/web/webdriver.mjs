@@ -22,7 +22,10 @@ export async function startDisplay({ width = 2800, height = 2800 } = {}) {
       done(String(text).trim());
     });
   });
-  return { display: `:${number}`, stop: () => server.kill() };
+  // A journey that dies leaves no display behind; the MiniBrowser goes with its display.
+  const stop = () => server.kill();
+  process.once('exit', stop);
+  return { display: `:${number}`, stop };
 }
 
 // A port of 127.0.0.1 that is free now, for the driver to listen on.
@@ -57,6 +60,7 @@ export class WebDriver {
     child.stderr.on('data', (text) => { said = (said + text).slice(-2000); });
     const exited = new Promise((done) => child.once('exit', done));
     child.once('error', () => {});
+    process.once('exit', () => child.kill());
     const driver = new WebDriver(`http://127.0.0.1:${port}`, child, exited);
     const end = Date.now() + 20000;
     for (;;) {

@@ -1,16 +1,18 @@
-# What a Windows player downloads: cpack's zip holds one folder, slide-VERSION-windows-x64, and in
+# What a Windows player downloads: the zip holds one folder, slide-VERSION-windows-x64, and in
 # it slide.exe, LICENSE.txt, GPL-2.txt and README.txt, nothing else; the texts end their lines as
 # Windows does, and slide.exe needs no DLL that Windows itself does not bring. slide.exe is passed
 # on under the GPL: its text goes with it, and README.txt names the glyphs' holders.
-# Usage: bash package.sh BUILD_DIR OBJDUMP
+# Usage: bash package.sh OBJDUMP ZIP_SCRIPT -DNAME=VALUE...   (the zip script's definitions)
 set -euo pipefail
-build=${1:?the Windows build folder}
-objdump=${2:?the MinGW objdump}
+objdump=${1:?the MinGW objdump}
+script=${2:?cmake/windows-zip.cmake}
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" ||
-  { cat "$work/cpack.log" >&2; exit 1; }
+mkdir "$work/out"
+cmake "$@" -DOUT_DIR="$work/out" -P "$script" >"$work/zip.log" 2>&1 ||
+  { cat "$work/zip.log" >&2; exit 1; }
 zips=("$work"/out/slide-*-windows-x64.zip)
 [[ ${#zips[@]} == 1 && -f ${zips[0]} ]] || { echo "FAIL: no slide-VERSION-windows-x64.zip" >&2; exit 1; }
 folder=$(basename "${zips[0]}" .zip)
@@ -23,6 +25,10 @@ for name in "" /GPL-2.txt /LICENSE.txt /README.txt /slide.exe; do
 done
 [[ $entries == "$expected" ]] || { echo "FAIL: the zip holds $entries" >&2; exit 1; }
 unpacked=$work/unpacked/$folder
+# Members in the order of their names, so that two builds of one commit pack the same bytes.
+members=$(unzip -Z1 "${zips[0]}" | tr '\n' ' ')
+[[ $members == "$(unzip -Z1 "${zips[0]}" | LC_ALL=C sort | tr '\n' ' ')" ]] ||
+  { echo "FAIL: the zip's members are not in the order of their names: $members" >&2; exit 1; }
 
 for text in GPL-2.txt LICENSE.txt README.txt; do
   # Every line ends in CR LF, the last one too.
