@@ -11,6 +11,23 @@ import { findChromium, kChromiumFlags, kScreenWidth, measuredLayout, plainPage, 
 
 const kCommandSeconds = 10;
 
+// Xvfb of `width` x `height` on a display number it picks itself, ended with the test `t`.
+export async function startDisplay(t, { width = 1600, height = 1000 } = {}) {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-noreset', '-screen', '0',
+                                `${width}x${height}x24`],
+                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  t.after(() => server.kill());
+  const number = await new Promise((done, fail) => {
+    const late = setTimeout(() => fail(new Error('Xvfb gave no display number in 20 s')), 20000);
+    server.once('exit', (status) => fail(new Error(`Xvfb ended at start (${status})`)));
+    server.stdio[3].once('data', (text) => {
+      clearTimeout(late);
+      done(String(text).trim());
+    });
+  });
+  return `:${number}`;
+}
+
 export class DevTools {
   // Starts the browser with `url` in its one window of `width` x `height`; headless unless an X
   // `display` is given.
@@ -118,9 +135,21 @@ export class DevTools {
     const late = setTimeout(() => this.child.kill('SIGKILL'), 5000);
     await this.exited;
     clearTimeout(late);
-    // Chromium's helper processes can outlive the browser by a moment and still write into the
-    // profile; the removal tries again until they have let go.
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    // Chromium's helper processes can outlive the browser and still write into the profile; the
+    // removal tries again until they have let go, for up to 20 s on a busy machine, and then
+    // leaves the folder to the system's temporary files rather than fail a journey that passed.
+    for (let tries = 0; ; ++tries) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (error) {
+        if (tries >= 100) {
+          console.warn(`left ${this.profile}: ${error.message}`);
+          return;
+        }
+        await new Promise((done) => setTimeout(done, 200));
+      }
+    }
   }
 }
 

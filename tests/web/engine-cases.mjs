@@ -19,7 +19,8 @@ function differingPixels(shot, picture) {
     for (let x = 0; x < shot.width; ++x) {
       if (colourAt(shot, x, y) !== colourAt(picture, x, y)) {
         count += 1;
-        first ||= `(${x}, ${y}): ${colourAt(shot, x, y)} where the picture has ${colourAt(picture, x, y)}`;
+        first ||= `(${x}, ${y}): ${colourAt(shot, x, y)} where the picture has ` +
+                  `${colourAt(picture, x, y)}`;
       }
     }
   }
@@ -181,11 +182,14 @@ export const kCases = [
         assert.equal(player.region(await player.shot(`over-${i}`), kSecondsField), secondsAtStart,
                      'the clock started: the board in order did not end the game');
       }
-      await t.test('the bell is asked for twice: the shuffle\'s start and the solved board', async () => {
-        assert.deepEqual(await player.page.evaluate(() => window.slideTones), ['square 2000', 'square 2000']);
-      });
+      await t.test('the bell is asked for twice: the shuffle\'s start and the solved board',
+                   async () => {
+                     assert.deepEqual(await player.page.evaluate(() => window.slideTones),
+                                      ['square 2000', 'square 2000']);
+                   });
       await t.test('the bell\'s tones play to their end', { skip: engine.cannot.bell }, async () => {
-        await player.waitFor('both tones to play', () => player.page.evaluate(() => window.slideTonesPlayed === 2), 5);
+        await player.waitFor('both tones to play',
+                             () => player.page.evaluate(() => window.slideTonesPlayed === 2), 5);
       });
     },
   },
@@ -197,8 +201,8 @@ export const kCases = [
     async run(player) {
       const shot = await player.shot('start');
       const { ratio } = player.layout;
-      assert.equal(`${shot.width} x ${shot.height}`,
-                   `${Math.round(shot.width / ratio) * ratio} x ${Math.round(shot.height / ratio) * ratio}`);
+      const whole = (pixels) => Math.round(pixels / ratio) * ratio;
+      assert.equal(`${shot.width} x ${shot.height}`, `${whole(shot.width)} x ${whole(shot.height)}`);
       const layout = measuredLayout(shot, ratio);
       const aspect = (layout.width / layout.height) / (kScreenWidth / kScreenHeight);
       assert.ok(Math.abs(aspect - 1) < 0.01, `the picture is ${aspect} times too wide`);
@@ -239,13 +243,14 @@ export const kCases = [
                  right: box.right, bottom: box.bottom, width: innerWidth, height: innerHeight };
       });
       assert.equal(help.title, 'How to play SLIDE');
-      assert.ok(help.left >= 0 && help.top >= 0 && help.right <= help.width && help.bottom <= help.height,
-                `the help lies outside the page: ${JSON.stringify(help)}`);
+      assert.ok(help.left >= 0 && help.top >= 0 && help.right <= help.width &&
+                help.bottom <= help.height, `the help lies outside the page: ${JSON.stringify(help)}`);
       // Drawn, not only open: the help's own grey just inside its top left corner.
       await player.waitFor('the help on the screen', async () => {
         const shot = await player.shot('help');
         const { ratio } = player.layout;
-        return colourAt(shot, Math.floor((help.left + 4) * ratio), Math.floor((help.top + 4) * ratio)) === 'F4F4F4';
+        const inside = (css) => Math.floor((css + 4) * ratio);
+        return colourAt(shot, inside(help.left), inside(help.top)) === 'F4F4F4';
       }, 5);
       await player.key('Escape');
       await player.waitFor('the help to close', async () => !(await helpOpen(player)), 5);
@@ -255,7 +260,8 @@ export const kCases = [
   },
   {
     id: 'board',
-    name: 'the board view, chosen in the help: the board window at finger size, and a click slides a tile',
+    name: 'the board view, chosen in the help: the board window at finger size, and a click ' +
+          'slides a tile',
     pages: kScreens,
     async run(player) {
       await showControl(player, true);
@@ -264,8 +270,8 @@ export const kCases = [
       await clickOn(player, '#view-board');
       await clickOn(player, '#help .close');
       await showControl(player, false);
-      await player.waitFor('the board view', () => player.page.evaluate(
-        () => document.documentElement.dataset.view === 'board' && !document.getElementById('help').open), 5);
+      await player.waitFor('the board view', () => player.page.evaluate(() =>
+        document.documentElement.dataset.view === 'board' && !document.getElementById('help').open), 5);
       await player.page.waitForTimeout(300);
       const shot = await player.shot('board');
       const { ratio } = player.layout;
@@ -274,9 +280,12 @@ export const kCases = [
       const scale = box.width / kBoardWindow.width;
       assert.ok(Math.abs(box.height / (kBoardWindow.height * scale) - 1) < 0.01,
                 `the board window is ${box.width} x ${box.height} device pixels`);
-      assert.ok((kBoard.cell * scale) / ratio >= 36, `a tile is ${(kBoard.cell * scale) / ratio} CSS pixels`);
-      player.layout = { offsetX: box.offsetX - kBoardWindow.x * scale, offsetY: box.offsetY - kBoardWindow.y * scale,
-                        width: kScreenWidth * scale, height: kScreenHeight * scale, ratio };
+      const tile = (kBoard.cell * scale) / ratio;
+      assert.ok(tile >= 36, `a tile is ${tile} CSS pixels`);
+      player.layout = {
+        offsetX: box.offsetX - kBoardWindow.x * scale, offsetY: box.offsetY - kBoardWindow.y * scale,
+        width: kScreenWidth * scale, height: kScreenHeight * scale, ratio,
+      };
       const picture = readPicture('start.png');
       let wrong = 0;
       for (let y = kBoardWindow.y; y < kBoardWindow.y + kBoardWindow.height; ++y) {
@@ -315,7 +324,8 @@ export const kCases = [
         last = differingPixels(await player.shot('again'), picture);
         return last.count === 0;
       }, 5).catch((error) => {
-        throw new Error(`${error.message}: ${last.count} device pixels differ, the first at ${last.first}`);
+        throw new Error(`${error.message}: ${last.count} device pixels differ, ` +
+                        `the first at ${last.first}`);
       });
     },
   },

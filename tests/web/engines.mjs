@@ -22,7 +22,8 @@ async function chromium() {
   return {
     cannot: {},
     async open({ width, height, scale }) {
-      const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale });
+      const context = await browser.newContext({ viewport: { width, height },
+                                                  deviceScaleFactor: scale });
       const page = await context.newPage();
       const messages = [];
       page.on('console', (message) => messages.push(`${message.type()}: ${message.text()}`));
@@ -61,7 +62,10 @@ async function firefox() {
   return {
     // Measured: the page asks for the tones, but Firefox's AudioContext stays suspended with its
     // clock at 0, whatever the autoplay preferences, so nothing plays to its end.
-    cannot: { bell: 'Firefox ESR opens no audio output on this machine (no sound device): its AudioContext stays suspended' },
+    cannot: {
+      bell: 'Firefox ESR opens no audio output on this machine (no sound device): ' +
+            'its AudioContext stays suspended',
+    },
     async open({ width, height, scale }) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -98,7 +102,8 @@ function keepConsole() {
     };
   }
   window.addEventListener('error', (event) => window.slideConsole.push(`error: ${event.message}`));
-  window.addEventListener('unhandledrejection', (event) => window.slideConsole.push(`error: ${event.reason}`));
+  window.addEventListener('unhandledrejection',
+                          (event) => window.slideConsole.push(`error: ${event.reason}`));
 }
 
 // The MiniBrowser's bar of buttons and address is wider than a phone; GTK's style sheet in a

@@ -12,7 +12,8 @@ import { expectedLayout, kSite, plainPage, Player } from './harness.mjs';
 import { serve } from '../../scripts/serve.mjs';
 
 const kName = process.env.SLIDE_ENGINE ?? 'chromium';
-const kArtifacts = process.env.SLIDE_ARTIFACTS ?? resolve(kSite, `../tests/web/artifacts/engine.${kName}`);
+const kArtifacts = process.env.SLIDE_ARTIFACTS ??
+                   resolve(kSite, `../tests/web/artifacts/engine.${kName}`);
 
 let engine;
 let site;
@@ -37,10 +38,11 @@ async function openGame(t, { width = 1280, height = 800, scale = 1 } = {}) {
   // The help's control and the first visit's hint lie over the black beside the picture.
   await page.evaluate(plainPage);
   await player.waitFor('the program to start', async () => {
-    const { loading, trouble } = await page.evaluate(() => ({
-      loading: !document.getElementById('loading').hidden,
-      trouble: document.getElementById('trouble').hidden ? '' : document.getElementById('trouble').textContent,
-    }));
+    const { loading, trouble } = await page.evaluate(() => {
+      const line = document.getElementById('trouble');
+      return { loading: !document.getElementById('loading').hidden,
+               trouble: line.hidden ? '' : line.textContent };
+    });
     if (trouble) {
       throw new Error(`the page says: ${trouble}`);
     }

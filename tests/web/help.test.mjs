@@ -24,7 +24,7 @@ test('the first visit shows a hint until the first click; the help covers no hot
   await journey(t, { plain: false }, async (player) => {
     const { page } = player;
     assert.ok(await page.locator('#hint').isVisible(), 'no hint on the first visit');
-    assert.match(await page.locator('#hint').innerText(), /\?.*how to play/);
+    assert.match(await page.locator('#hint').innerText(), /^How to play/);
     // What assistive technology reads: a heading, a picture with a label, a named control.
     assert.equal(await page.locator('h1').innerText(), 'SLIDE');
     assert.equal(await page.locator('#screen').getAttribute('role'), 'img');

@@ -12,7 +12,8 @@ const kCommandSeconds = 30;
 // Xvfb on a display number it picks itself; resolves to the display and what ends it.
 export async function startDisplay({ width = 2800, height = 2800 } = {}) {
   const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-noreset', '-screen', '0',
-                                `${width}x${height}x24`], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+                                `${width}x${height}x24`],
+                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   const number = await new Promise((done, fail) => {
     const late = setTimeout(() => fail(new Error('Xvfb gave no display number in 20 s')), 20000);
     server.once('error', fail);
@@ -48,18 +49,19 @@ export class WebDriver {
   // The driver on a free port of the loopback address, its browsers shown on `display`; `env`
   // adds to their environment (GDK_SCALE for a density).
   static async start({ display, env = {} }) {
-    for (const program of ['WebKitWebDriver', kMiniBrowser]) {
-      if (program.startsWith('/') && !existsSync(program)) {
-        throw new Error(`no ${program}: install Debian's webkit2gtk-driver (scripts/install-deps --tests)`);
-      }
+    const missing = `install Debian's webkit2gtk-driver (scripts/install-deps --tests)`;
+    if (!existsSync(kMiniBrowser)) {
+      throw new Error(`no ${kMiniBrowser}: ${missing}`);
     }
     const port = await freePort();
-    const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=local'],
-                        { env: { ...process.env, ...env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'] });
+    const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=local'], {
+      env: { ...process.env, ...env, DISPLAY: display }, stdio: ['ignore', 'ignore', 'pipe'],
+    });
     let said = '';
     child.stderr.on('data', (text) => { said = (said + text).slice(-2000); });
     const exited = new Promise((done) => child.once('exit', done));
-    child.once('error', () => {});
+    let failed = null;
+    child.once('error', (error) => { failed = error; });
     process.once('exit', () => child.kill());
     const driver = new WebDriver(`http://127.0.0.1:${port}`, child, exited);
     const end = Date.now() + 20000;
@@ -69,6 +71,9 @@ export class WebDriver {
           return driver;
         }
       } catch (error) {
+        if (failed) {
+          throw new Error(`no WebKitWebDriver (${failed.message}): ${missing}`);
+        }
         if (child.exitCode !== null || Date.now() > end) {
           child.kill();
           throw new Error(`WebKitWebDriver did not start: ${error.message} ${said}`);
@@ -101,7 +106,9 @@ export class WebDriver {
   // A session in a new MiniBrowser.
   async newSession() {
     const { sessionId } = await this.command('POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: kMiniBrowser, args: ['--automation'] } } },
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary: kMiniBrowser, args: ['--automation'] } },
+      },
     });
     return new Session(this, sessionId);
   }
@@ -120,17 +127,23 @@ export class Session {
   constructor(driver, id) {
     this.driver = driver;
     this.path = `/session/${id}`;
-    const pointer = (actions) => this.perform({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions });
+    const pointer = (actions) => this.perform({
+      type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions,
+    });
     this.mouse = {
       // WebDriver takes whole CSS pixels; the floor stays in the pixel that a journey aims at.
-      move: (x, y) => pointer([{ type: 'pointerMove', origin: 'viewport', x: Math.floor(x), y: Math.floor(y), duration: 0 }]),
+      move: (x, y) => pointer([{
+        type: 'pointerMove', origin: 'viewport', x: Math.floor(x), y: Math.floor(y), duration: 0,
+      }]),
       down: ({ button = 'left' } = {}) => pointer([{ type: 'pointerDown', button: kButtons[button] }]),
       up: ({ button = 'left' } = {}) => pointer([{ type: 'pointerUp', button: kButtons[button] }]),
     };
     this.keyboard = {
       press: (name) => {
         const value = kKeys[name] ?? name;
-        return this.perform({ type: 'key', id: 'keys', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] });
+        return this.perform({
+          type: 'key', id: 'keys', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }],
+        });
       },
     };
   }
@@ -152,8 +165,10 @@ export class Session {
   async evaluate(fn, arg) {
     const script = `const done = arguments[arguments.length - 1];
       Promise.resolve().then(() => (${fn})(arguments[0]))
-        .then((value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`;
-    const { value, error } = await this.command('POST', '/execute/async', { script, args: [arg ?? null] });
+        .then((value) => done({ value }),
+              (error) => done({ error: String(error && error.stack || error) }));`;
+    const { value, error } = await this.command('POST', '/execute/async',
+                                                { script, args: [arg ?? null] });
     if (error) {
       throw new Error(`in the page: ${error}`);
     }

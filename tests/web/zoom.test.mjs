@@ -3,11 +3,11 @@
 // CSS pixels but not its device pixels. At every step the screen is laid out again in whole
 // device pixels, just where it was, and a real click on a tile still slides it.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 
 import { serve } from '../../scripts/serve.mjs';
-import { DevTools } from './devtools.mjs';
+import { DevTools, startDisplay } from './devtools.mjs';
 import { Board, cellAim, colourAt, expectBoard, kSite, measuredLayout, plainPage, Player } from './harness.mjs';
 
 // In, in, in to 150 %, then out past 100 % to 80 %.
@@ -15,22 +15,6 @@ const kSteps = [
   ['ctrl+plus', 1.1], ['ctrl+plus', 1.25], ['ctrl+plus', 1.5], ['ctrl+minus', 1.25],
   ['ctrl+minus', 1.1], ['ctrl+minus', 1], ['ctrl+minus', 0.9], ['ctrl+minus', 0.8],
 ];
-
-// Xvfb on a display number it picks itself, ended with the test.
-async function startDisplay(t) {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-noreset', '-screen', '0', '1600x1000x24'],
-                       { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  t.after(() => server.kill());
-  const number = await new Promise((done, fail) => {
-    const late = setTimeout(() => fail(new Error('Xvfb gave no display number in 20 s')), 20000);
-    server.once('exit', (status) => fail(new Error(`Xvfb ended at start (${status})`)));
-    server.stdio[3].once('data', (text) => {
-      clearTimeout(late);
-      done(String(text).trim());
-    });
-  });
-  return `:${number}`;
-}
 
 // Device pixels of a whole-scale shot that differ from the top left pixel of their screen pixel's
 // block, or that are not black outside the screen.
