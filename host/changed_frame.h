@@ -22,14 +22,17 @@ class ChangedFrame {
                      bool whole = false);
   // The frame last composed, as palette indices.
   const uint8_t* Next() const { return next_.get(); }
+  // The frame the window shows, while that is known; nullptr while it is not.
+  const uint8_t* Before() const { return known_ ? shown_.get() : nullptr; }
   bool Known() const { return known_; }
 
-  // What the window shows is not known from now on: a draw begins that may stop partway.
-  void Forget() { known_ = false; }
-  // The window shows the frame last composed.
-  void Shown() {
-    shown_.swap(next_);
-    known_ = true;
+  // The frame last composed was drawn in the window: whole, or (not `complete`) only partly, and
+  // then nothing the window shows is known.
+  void Drawn(bool complete) {
+    if (complete) {
+      shown_.swap(next_);
+    }
+    known_ = complete;
   }
 
  private:

@@ -35,7 +35,8 @@ RendererView::~RendererView() {
   SDL_DestroyRenderer(renderer_);
 }
 
-bool RendererView::Show(const uint8_t* frame, ScreenRect changed, bool /*whole*/) {
+bool RendererView::Show(const uint8_t* frame, const uint8_t* /*before*/, ScreenRect changed,
+                        bool /*whole*/) {
   const SDL_Rect area{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
   void* pixels = nullptr;
   int pitch = 0;

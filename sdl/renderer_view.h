@@ -26,7 +26,7 @@ class RendererView : public View {
   }
   // Only what changed goes into the texture; the window is drawn whole from it, since a
   // renderer's back buffer keeps nothing.
-  bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
+  bool Show(const uint8_t* frame, const uint8_t* before, ScreenRect changed, bool whole) override;
 
  private:
   RendererView(SDL_Renderer* renderer, SDL_Texture* texture)

@@ -57,7 +57,8 @@ View::Readiness SurfaceView::Prepare(WindowSize shown) {
   return known ? Readiness::kKnown : Readiness::kUnknown;
 }
 
-bool SurfaceView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
+bool SurfaceView::Show(const uint8_t* frame, const uint8_t* /*before*/, ScreenRect changed,
+                       bool whole) {
   const std::optional<WindowRect> drawn =
       DrawScaled(target_, shown_, frame, changed, whole, palette_, bar_);
   if (!drawn) {

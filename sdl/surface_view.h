@@ -19,7 +19,7 @@ class SurfaceView : public View {
   SurfaceView& operator=(const SurfaceView&) = delete;
 
   Readiness Prepare(WindowSize shown) override;
-  bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
+  bool Show(const uint8_t* frame, const uint8_t* before, ScreenRect changed, bool whole) override;
 
  private:
   explicit SurfaceView(SDL_Window* window) : window_(window) {}

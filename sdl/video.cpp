@@ -62,11 +62,11 @@ void Video::Present(machine::Machine& machine, Clock::time_point now) {
   const bool whole = !frame_.Known() || pacing_.RedrawAsked() || ready == View::Readiness::kUnknown;
   const ScreenRect changed = frame_.Compose(machine.graphics, machine.text, whole);
   if (!changed.Empty()) {
-    frame_.Forget();
-    if (!view_->Show(frame_.Next(), changed, whole)) {
+    const bool drawn = view_->Show(frame_.Next(), frame_.Before(), changed, whole);
+    frame_.Drawn(drawn);
+    if (!drawn) {
       return;
     }
-    frame_.Shown();
   }
   const bool first = !pacing_.PresentedOnce();
   pacing_.Presented(machine.FrameVersion());

@@ -25,10 +25,11 @@ class View {
   };
   // Gets ready for the next frame, in a window of the size it has on the display.
   virtual Readiness Prepare(WindowSize shown) = 0;
-  // Puts `frame` in the window. `changed` holds every pixel in which it differs from what the
-  // window shows, all of the screen when `whole`, and then the bars around it are drawn too. False,
-  // with a warning given, when the window would not take it.
-  virtual bool Show(const uint8_t* frame, ScreenRect changed, bool whole) = 0;
+  // Puts `frame` in the window. `changed` holds every pixel in which it differs from `before`, the
+  // frame the window shows; all of the screen when `whole`, and then the bars around it are drawn
+  // too, and `before` is not known. False, with a warning given, when the window would not take it.
+  virtual bool Show(const uint8_t* frame, const uint8_t* before, ScreenRect changed,
+                    bool whole) = 0;
 };
 
 // The first presenter SDL's window can have, tried in order: the window surface, SDL's renderer.

@@ -210,7 +210,8 @@ View::Readiness WaylandView::Prepare(WindowSize shown) {
   return Readiness::kKnown;
 }
 
-bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
+bool WaylandView::Show(const uint8_t* frame, const uint8_t* before, ScreenRect changed,
+                       bool whole) {
   bool shown = false;
   if (!window_->busy) {
     shown = ShowInWindowBuffer(frame, changed, whole);
@@ -219,7 +220,7 @@ bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
   } else {
     shown = true;
     const Buffer* under = window_.get();
-    for (const ScreenRect& part : DifferenceParts(shown_.data(), frame, changed, kNear)) {
+    for (const ScreenRect& part : DifferenceParts(before, frame, changed, kNear)) {
       shown = shown && ShowInPatch(frame, part);
       // A new buffer for the window holds the whole frame.
       if (window_.get() != under) {
@@ -228,7 +229,6 @@ bool WaylandView::Show(const uint8_t* frame, ScreenRect changed, bool whole) {
     }
     shown = shown && CommitWindow(nullptr, WindowRect{});
   }
-  std::copy_n(frame, shown_.size(), shown_.begin());
   return shown;
 }
 

@@ -50,7 +50,7 @@ class WaylandView : public View {
   Readiness Prepare(WindowSize shown) override;
   // Draws what changed in the window's buffer if the compositor has let go of it, else in a
   // patch, and has the compositor show it, told that only that much changed.
-  bool Show(const uint8_t* frame, ScreenRect changed, bool whole) override;
+  bool Show(const uint8_t* frame, const uint8_t* before, ScreenRect changed, bool whole) override;
 
  private:
   // A buffer in shared memory of its own, and what of the frame it does not yet show.
@@ -108,9 +108,6 @@ class WaylandView : public View {
   Clock::time_point frameAskedAt_;
   // The window was said to be seen nowhere, until the compositor shows a frame again.
   bool unseen_ = false;
-  // The frame last shown: where a change lies, to the pixel.
-  std::vector<uint8_t> shown_ =
-      std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight);
 };
 
 }  // namespace host::sdl

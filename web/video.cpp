@@ -74,7 +74,7 @@ void Video::PresentNow(machine::Machine& machine, Clock::time_point now) {
             changed.x1 - changed.x0, changed.y1 - changed.y0});
   slide_page_draw(rgba_.get(), changed.x0, changed.y0, changed.x1 - changed.x0,
                   changed.y1 - changed.y0);
-  frame_.Shown();
+  frame_.Drawn(true);
 }
 
 }  // namespace host::web

@@ -76,11 +76,9 @@ TEST(ChangedFrame, EachPresentDrawsWhatDiffersFromTheFrameTheWindowShows) {
     step.change(screen);
     const ScreenRect changed = frame.Compose(screen.graphics, screen.text, step.whole);
     EXPECT_EQ(Text(changed), Text(step.expected)) << step.what;
-    frame.Forget();
-    if (step.drawn) {
-      frame.Shown();
-    }
-    EXPECT_EQ(frame.Known(), step.drawn) << step.what;
+    frame.Drawn(step.drawn);
+    // A view compares with the frame shown only while it is known.
+    EXPECT_EQ(frame.Before() != nullptr, step.drawn) << step.what;
   }
 }
 
