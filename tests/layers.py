@@ -53,7 +53,7 @@ TESTS_REACH = {
 
 # Platforms' headers, and the folders whose objects may reach them.
 PLATFORMS = [
-    ('SDL', re.compile(r'/SDL2/'), ['sdl/', 'bench/', 'tests/sdl/', 'tests/e2e/']),
+    ('SDL', re.compile(r'/SDL2/'), ['sdl/', 'bench/', 'tests/sdl/']),
     ('emscripten', re.compile(r'/include/emscripten(/|\.h$)'), ['web/', 'app/web_main.cpp']),
 ]
 
