@@ -4,26 +4,15 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { Board, cellAim, expectBoard, journey } from './harness.mjs';
+import { kCases } from './engine-cases.mjs';
+import { cellAim, journey } from './harness.mjs';
 
-test('a drag slides tile after tile', async (t) => {
+// The same row every engine plays, here with the page's console watched too.
+const drag = kCases.find((row) => row.id === 'drag');
+
+test(drag.name, async (t) => {
   await journey(t, {}, async (player) => {
-    const board = new Board(await player.cellsNow('start'));
-    const path = [[4, 3], [3, 3], [3, 2], [2, 2], [2, 3], [1, 3]];
-    const first = cellAim(...path[0]);
-    await player.press(first.x, first.y);
-    board.slide(...path[0]);
-    await expectBoard(player, board, 'the press on the first cell');
-    for (const cell of path.slice(1)) {
-      const at = cellAim(...cell);
-      await player.move(at.x, at.y);
-      board.slide(...cell);
-      await expectBoard(player, board, `the pointer into (${cell})`);
-    }
-    await player.release();
-    await player.page.waitForTimeout(300);
-    assert.equal((await player.cellsNow('released')).join(), board.expected().join(),
-                 'the release moved something');
+    await drag.run(player);
     player.expectQuietConsole();
   });
 });

@@ -106,6 +106,7 @@ export const kCases = [
       const board = new Board(await player.cellsNow('start'));
       const clicks = [
         { x: 278, y: 168, hit: null, what: 'a tile far from the empty cell' },
+        { x: 326, y: 216, hit: null, what: 'the empty cell itself' },
         { ...cellAim(4, 3), hit: [4, 3], what: 'the tile above the empty cell' },
         { ...cellAim(4, 4), hit: [4, 4], what: 'the same tile, now below the empty cell' },
         { x: 310, y: 216, hit: [3, 4], what: 'the tile left of the empty cell' },
