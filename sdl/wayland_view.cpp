@@ -268,7 +268,8 @@ bool WaylandView::Show(const uint8_t* frame, const uint8_t* before, ScreenRect c
   bool shown = false;
   if (!window_->busy) {
     shown = ShowInWindowBuffer(frame, changed, whole);
-  } else if (whole || subcompositor_ == nullptr) {
+  } else if (whole || subcompositor_ == nullptr || LayoutFor(size_.width, size_.height).Fitted()) {
+    // A fitted picture is drawn whole: its pixels are shades of several screen pixels each.
     shown = ShowInNewWindowBuffer(frame);
   } else {
     shown = true;
