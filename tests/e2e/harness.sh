@@ -31,6 +31,8 @@ E2E_WAYLAND=${E2E_WAYLAND:-}
 
 E2E_XVFB_PID=""
 E2E_WESTON_PID=""
+E2E_SWAY_PID=""
+E2E_SWAY_DIR=""
 E2E_WM_PID=""
 E2E_SLIDE_PID=""
 E2E_WIN=""
@@ -93,6 +95,10 @@ e2e_cleanup() {
   fi
   if [[ -n $E2E_WESTON_PID ]]; then
     e2e_stop "$E2E_WESTON_PID"
+  fi
+  if [[ -n $E2E_SWAY_PID ]]; then
+    e2e_stop "$E2E_SWAY_PID"
+    rm -rf "$E2E_SWAY_DIR"
   fi
   if [[ -n $E2E_WM_PID ]]; then
     e2e_stop "$E2E_WM_PID"
@@ -263,6 +269,37 @@ e2e_pointer_parked() {
   grep -q 'repaint status: no repaint' <<<"$graph" || sleep "$E2E_BEAT"
 }
 
+# e2e_start_sway [CONFIG_LINE]...: sway, headless and with no input devices, a tiling compositor,
+# its IPC socket in $E2E_SWAY_SOCKET and its display at $E2E_SWAY_DIR/wayland-1. It will not run
+# as root: there it runs as nobody, in a folder of that user's that root's clients may still reach.
+# Where sway is not installed or cannot run, the journey ends with status 77, a skip.
+e2e_start_sway() {
+  if ! command -v sway >/dev/null 2>&1 || ! command -v swaymsg >/dev/null 2>&1; then
+    e2e_note "sway is not installed (Debian package sway): this journey cannot run"
+    exit 77
+  fi
+  E2E_SWAY_DIR=$(mktemp -d)
+  local as=()
+  if [[ $(id -u) -eq 0 ]]; then
+    chown nobody: "$E2E_SWAY_DIR"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  printf '%s\n' "$@" >"$E2E_SWAY_DIR/config"
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_SWAY_DIR" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${as[@]}" sway -c "$E2E_SWAY_DIR/config" \
+    >"$E2E_ART/sway.log" 2>&1 &
+  E2E_SWAY_PID=$!
+  e2e_wait_for 20 "sway to take clients" e2e_sway_up
+}
+e2e_sway_up() {
+  if ! e2e_running "$E2E_SWAY_PID"; then
+    tail -n 5 "$E2E_ART/sway.log" | sed 's/^/sway: /' >&2
+    e2e_note "sway ended at start: this journey cannot run here"
+    exit 77
+  fi
+  E2E_SWAY_SOCKET=$(compgen -G "$E2E_SWAY_DIR/sway-ipc.*.sock") && [[ -S $E2E_SWAY_DIR/wayland-1 ]]
+}
+
 # Reads where the window is and how the game lays its screen out in it: the largest whole scale
 # that fits, centred; in a window smaller than the screen either way, the screen fitted to it with
 # its shape kept, centred. The picture is $E2E_PW x $E2E_PH window pixels at $E2E_OX,$E2E_OY.
@@ -286,6 +323,11 @@ e2e_geometry() {
     E2E_WW=$(sed -n 's/^ *Width: *//p' <<<"$info")
     E2E_WH=$(sed -n 's/^ *Height: *//p' <<<"$info")
   fi
+  e2e_layout
+}
+
+# The layout of the screen in a window of $E2E_WW x $E2E_WH, as e2e_geometry reads it.
+e2e_layout() {
   local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H)) w=$E2E_WW h=$E2E_WH
   E2E_SCALE=$((sx < sy ? sx : sy))
   E2E_PW=$((E2E_SCREEN_W * E2E_SCALE))
