@@ -185,7 +185,9 @@ e2e_window_manager_running() {
 # weston draws its output into an X window at the top left of the display, a little smaller than
 # the display: the pointer must be able to leave it. weston follows the X pointer by its relative
 # motion, and takes its place as it is only when the pointer enters the window. A journey may set
-# the output's size, and its scale (how many of its pixels a unit of a window's size takes).
+# the output's size in weston's units, and its scale (how many of its pixels a unit of a window's
+# size takes): the X window, the output's pixels, is the size times the scale. weston says where
+# windows are in units; the harness turns them into the pixels of the X display.
 E2E_WESTON_W=${E2E_WESTON_W:-1900}
 E2E_WESTON_H=${E2E_WESTON_H:-1200}
 E2E_WESTON_SCALE=${E2E_WESTON_SCALE:-1}
@@ -234,8 +236,14 @@ INI
   E2E_WESTON_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
   E2E_WESTON_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
   # Out of weston's window and back in, so that weston's pointer is where the X pointer is.
-  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W + 10)) $((E2E_WESTON_Y + E2E_WESTON_H + 10))
-  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+  e2e_pointer_to_output_corner 10
+  e2e_pointer_to_output_corner -1
+}
+
+# The X pointer OFFSET pixels right of and below the last pixel of weston's output.
+e2e_pointer_to_output_corner() {
+  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W * E2E_WESTON_SCALE - 1 + $1)) \
+    $((E2E_WESTON_Y + E2E_WESTON_H * E2E_WESTON_SCALE - 1 + $1))
 }
 
 # The game's window in weston's scene graph, as "X0 Y0 X1 Y1" in weston's output; nothing until
@@ -301,10 +309,10 @@ e2e_geometry() {
     local x0 y0 x1 y1
     read -r x0 y0 x1 y1 <<<"$(e2e_wayland_window)"
     [[ -n $y1 ]] || e2e_fail "weston shows no window named SLIDE"
-    E2E_WX=$((E2E_WESTON_X + x0))
-    E2E_WY=$((E2E_WESTON_Y + y0))
-    E2E_WW=$((x1 - x0))
-    E2E_WH=$((y1 - y0))
+    E2E_WX=$((E2E_WESTON_X + x0 * E2E_WESTON_SCALE))
+    E2E_WY=$((E2E_WESTON_Y + y0 * E2E_WESTON_SCALE))
+    E2E_WW=$(((x1 - x0) * E2E_WESTON_SCALE))
+    E2E_WH=$(((y1 - y0) * E2E_WESTON_SCALE))
   else
     if ! info=$(xwininfo -id "$E2E_WIN" 2>&1); then
       e2e_expect_running "while its window was looked at"
@@ -459,11 +467,15 @@ e2e_key() {
 }
 
 # What a window manager does for the close button. On Wayland the button is the one libdecor draws
-# at the right end of the title bar, above the window's right edge.
+# at the right end of the title bar, above the window's right edge: the bar is 24 units high, its
+# buttons 32 units apart.
+e2e_title_bar() {
+  xdotool mousemove $((E2E_WX + E2E_WW - $1 * E2E_WESTON_SCALE)) $((E2E_WY - 12 * E2E_WESTON_SCALE))
+}
 e2e_close_button() {
   if [[ -n $E2E_WAYLAND ]]; then
     e2e_geometry
-    xdotool mousemove $((E2E_WX + E2E_WW - 16)) $((E2E_WY - 12))
+    e2e_title_bar 16
     sleep "$E2E_BEAT"
     xdotool click 1
     return
@@ -493,7 +505,7 @@ e2e_grab() {
   if [[ -n $E2E_WAYLAND ]]; then
     local here
     here=$(e2e_pointer_root)
-    xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+    e2e_pointer_to_output_corner 0
     e2e_wait_for 10 "weston to draw its pointer out of the way" e2e_pointer_parked
     timeout 10 "$E2E_IMPORT" -silent -window root -crop "${E2E_WW}x$E2E_WH+$E2E_WX+$E2E_WY" +repage \
       "$E2E_WINDOW_SHOT"
