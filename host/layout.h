@@ -30,8 +30,9 @@ inline constexpr ScreenRect kBoardWindow{244, 110, 362, 261};
 struct Layout {
   // The part of the screen shown: all of it, but in a page's board view.
   ScreenRect area;
-  // Window pixels a screen pixel, each way. A fitted picture is drawn at this scale first, pixel
-  // for pixel, and then smoothed once to its size.
+  // Window pixels a screen pixel, each way. A page's fitted picture is drawn at this scale first,
+  // pixel for pixel, and then smoothed once to its size; a window's smaller than the screen is
+  // each window pixel the average of the screen pixels it covers.
   int scale = 1;
   int offsetX = 0;
   int offsetY = 0;
@@ -42,8 +43,10 @@ struct Layout {
   bool Fitted() const { return width != area.Width() * scale || height != area.Height() * scale; }
 };
 
-// For a window of `width` x `height` pixels. A window smaller than the screen shows its top left
-// corner rather than its middle: that is where the menu bar and the emblem are.
+// For a window of `width` x `height` pixels: the largest whole scale that fits, centred. A window
+// smaller than the screen either way (a window manager that ignores the smallest size asked for, a
+// tiling one) shows the whole screen fitted to it, its shape kept, between bars: a picture cut
+// would hide the menus or the board.
 Layout LayoutFor(int width, int height);
 
 // A page keeps the largest whole scale while it covers at least this share of the largest picture
@@ -88,6 +91,25 @@ WindowSize WithinWindowLimit(WindowSize size);
 // `height`: the largest whole scale whose window fits in nine tenths of that area, and at least 1,
 // so that the whole window, its menu bar included, is on the screen with room around it.
 int StartScale(int width, int height);
+
+// How a window opens on an output of `width` x `height` pixels (as it stands, turned or not) whose
+// compositor counts `outputScale` of them to each unit of a window's size. The window's buffer is
+// drawn in the output's own pixels, whole screen pixels, sharp: a compositor that enlarges a buffer
+// drawn in units smooths it. The screen's scale in those pixels is the largest multiple of the
+// output's scale that StartScale allows, so that the window is a whole number of units a screen
+// pixel; on a small output of a large scale, where even one unit a screen pixel is too large, it is
+// the scale StartScale finds for the pixels, and the window opens as it would on those pixels
+// without the compositor's scale.
+struct OutputStart {
+  // Pixels of the window's buffer to a unit of its size, each way: the output's scale.
+  int bufferScale = 1;
+  // The window's content in units: the screen at its start scale in pixels, rounded up to whole
+  // units where they are larger than those pixels.
+  WindowSize size;
+
+  bool operator==(const OutputStart&) const = default;
+};
+OutputStart StartOnOutput(int width, int height, int outputScale);
 
 struct ScreenPoint {
   int x = 0;

@@ -31,6 +31,8 @@ E2E_WAYLAND=${E2E_WAYLAND:-}
 
 E2E_XVFB_PID=""
 E2E_WESTON_PID=""
+E2E_SWAY_PID=""
+E2E_SWAY_DIR=""
 E2E_WM_PID=""
 E2E_SLIDE_PID=""
 E2E_WIN=""
@@ -93,6 +95,10 @@ e2e_cleanup() {
   fi
   if [[ -n $E2E_WESTON_PID ]]; then
     e2e_stop "$E2E_WESTON_PID"
+  fi
+  if [[ -n $E2E_SWAY_PID ]]; then
+    e2e_stop "$E2E_SWAY_PID"
+    rm -rf "$E2E_SWAY_DIR"
   fi
   if [[ -n $E2E_WM_PID ]]; then
     e2e_stop "$E2E_WM_PID"
@@ -179,7 +185,9 @@ e2e_window_manager_running() {
 # weston draws its output into an X window at the top left of the display, a little smaller than
 # the display: the pointer must be able to leave it. weston follows the X pointer by its relative
 # motion, and takes its place as it is only when the pointer enters the window. A journey may set
-# the output's size, and its scale (how many of its pixels a unit of a window's size takes).
+# the output's size in weston's units, and its scale (how many of its pixels a unit of a window's
+# size takes): the X window, the output's pixels, is the size times the scale. weston says where
+# windows are in units; the harness turns them into the pixels of the X display.
 E2E_WESTON_W=${E2E_WESTON_W:-1900}
 E2E_WESTON_H=${E2E_WESTON_H:-1200}
 E2E_WESTON_SCALE=${E2E_WESTON_SCALE:-1}
@@ -228,8 +236,14 @@ INI
   E2E_WESTON_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
   E2E_WESTON_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
   # Out of weston's window and back in, so that weston's pointer is where the X pointer is.
-  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W + 10)) $((E2E_WESTON_Y + E2E_WESTON_H + 10))
-  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+  e2e_pointer_to_output_corner 10
+  e2e_pointer_to_output_corner -1
+}
+
+# The X pointer OFFSET pixels right of and below the last pixel of weston's output.
+e2e_pointer_to_output_corner() {
+  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W * E2E_WESTON_SCALE - 1 + $1)) \
+    $((E2E_WESTON_Y + E2E_WESTON_H * E2E_WESTON_SCALE - 1 + $1))
 }
 
 # The game's window in weston's scene graph, as "X0 Y0 X1 Y1" in weston's output; nothing until
@@ -255,18 +269,50 @@ e2e_pointer_parked() {
   grep -q 'repaint status: no repaint' <<<"$graph" || sleep "$E2E_BEAT"
 }
 
+# e2e_start_sway [CONFIG_LINE]...: sway, headless and with no input devices, a tiling compositor,
+# its IPC socket in $E2E_SWAY_SOCKET and its display at $E2E_SWAY_DIR/wayland-1. It will not run
+# as root: there it runs as nobody, in a folder of that user's that root's clients may still reach.
+# Where sway is not installed or cannot run, the journey ends with status 77, a skip.
+e2e_start_sway() {
+  if ! command -v sway >/dev/null 2>&1 || ! command -v swaymsg >/dev/null 2>&1; then
+    e2e_note "sway is not installed (Debian package sway): this journey cannot run"
+    exit 77
+  fi
+  E2E_SWAY_DIR=$(mktemp -d)
+  local as=()
+  if [[ $(id -u) -eq 0 ]]; then
+    chown nobody: "$E2E_SWAY_DIR"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  printf '%s\n' "$@" >"$E2E_SWAY_DIR/config"
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_SWAY_DIR" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${as[@]}" sway -c "$E2E_SWAY_DIR/config" \
+    >"$E2E_ART/sway.log" 2>&1 &
+  E2E_SWAY_PID=$!
+  e2e_wait_for 20 "sway to take clients" e2e_sway_up
+}
+e2e_sway_up() {
+  if ! e2e_running "$E2E_SWAY_PID"; then
+    tail -n 5 "$E2E_ART/sway.log" | sed 's/^/sway: /' >&2
+    e2e_note "sway ended at start: this journey cannot run here"
+    exit 77
+  fi
+  E2E_SWAY_SOCKET=$(compgen -G "$E2E_SWAY_DIR/sway-ipc.*.sock") && [[ -S $E2E_SWAY_DIR/wayland-1 ]]
+}
+
 # Reads where the window is and how the game lays its screen out in it: the largest whole scale
-# that fits, centred.
+# that fits, centred; in a window smaller than the screen either way, the screen fitted to it with
+# its shape kept, centred. The picture is $E2E_PW x $E2E_PH window pixels at $E2E_OX,$E2E_OY.
 e2e_geometry() {
   local info
   if [[ -n $E2E_WAYLAND ]]; then
     local x0 y0 x1 y1
     read -r x0 y0 x1 y1 <<<"$(e2e_wayland_window)"
     [[ -n $y1 ]] || e2e_fail "weston shows no window named SLIDE"
-    E2E_WX=$((E2E_WESTON_X + x0))
-    E2E_WY=$((E2E_WESTON_Y + y0))
-    E2E_WW=$((x1 - x0))
-    E2E_WH=$((y1 - y0))
+    E2E_WX=$((E2E_WESTON_X + x0 * E2E_WESTON_SCALE))
+    E2E_WY=$((E2E_WESTON_Y + y0 * E2E_WESTON_SCALE))
+    E2E_WW=$(((x1 - x0) * E2E_WESTON_SCALE))
+    E2E_WH=$(((y1 - y0) * E2E_WESTON_SCALE))
   else
     if ! info=$(xwininfo -id "$E2E_WIN" 2>&1); then
       e2e_expect_running "while its window was looked at"
@@ -277,26 +323,44 @@ e2e_geometry() {
     E2E_WW=$(sed -n 's/^ *Width: *//p' <<<"$info")
     E2E_WH=$(sed -n 's/^ *Height: *//p' <<<"$info")
   fi
-  local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H))
+  e2e_layout
+}
+
+# The layout of the screen in a window of $E2E_WW x $E2E_WH, as e2e_geometry reads it.
+e2e_layout() {
+  local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H)) w=$E2E_WW h=$E2E_WH
   E2E_SCALE=$((sx < sy ? sx : sy))
-  ((E2E_SCALE >= 1)) || E2E_SCALE=1
-  E2E_OX=$(((E2E_WW - E2E_SCREEN_W * E2E_SCALE) / 2))
-  E2E_OY=$(((E2E_WH - E2E_SCREEN_H * E2E_SCALE) / 2))
-  ((E2E_OX >= 0)) || E2E_OX=0
-  ((E2E_OY >= 0)) || E2E_OY=0
+  E2E_PW=$((E2E_SCREEN_W * E2E_SCALE))
+  E2E_PH=$((E2E_SCREEN_H * E2E_SCALE))
+  if ((E2E_SCALE == 0)); then
+    E2E_SCALE=1
+    ((w >= 1)) || w=1
+    ((h >= 1)) || h=1
+    if ((w * E2E_SCREEN_H <= h * E2E_SCREEN_W)); then
+      E2E_PW=$w
+      E2E_PH=$((w * E2E_SCREEN_H / E2E_SCREEN_W))
+    else
+      E2E_PW=$((h * E2E_SCREEN_W / E2E_SCREEN_H))
+      E2E_PH=$h
+    fi
+    ((E2E_PW >= 1)) || E2E_PW=1
+    ((E2E_PH >= 1)) || E2E_PH=1
+  fi
+  E2E_OX=$(((w - E2E_PW) / 2))
+  E2E_OY=$(((h - E2E_PH) / 2))
 }
 
 # The root-window pixel at the middle of emulated pixel (x, y).
 e2e_root_xy() {
-  echo "$((E2E_WX + E2E_OX + $1 * E2E_SCALE + E2E_SCALE / 2))" \
-    "$((E2E_WY + E2E_OY + $2 * E2E_SCALE + E2E_SCALE / 2))"
+  echo "$((E2E_WX + E2E_OX + (2 * $1 + 1) * E2E_PW / (2 * E2E_SCREEN_W)))" \
+    "$((E2E_WY + E2E_OY + (2 * $2 + 1) * E2E_PH / (2 * E2E_SCREEN_H)))"
 }
 
 # The emulated pixel under a root-window pixel.
 e2e_emulated_xy() {
-  local rx=$(($1 - E2E_WX - E2E_OX)) ry=$(($2 - E2E_WY - E2E_OY))
-  echo "$(((rx - (rx < 0 ? E2E_SCALE - 1 : 0)) / E2E_SCALE))" \
-    "$(((ry - (ry < 0 ? E2E_SCALE - 1 : 0)) / E2E_SCALE))"
+  local rx=$((($1 - E2E_WX - E2E_OX) * E2E_SCREEN_W)) ry=$((($2 - E2E_WY - E2E_OY) * E2E_SCREEN_H))
+  echo "$(((rx - (rx < 0 ? E2E_PW - 1 : 0)) / E2E_PW))" \
+    "$(((ry - (ry < 0 ? E2E_PH - 1 : 0)) / E2E_PH))"
 }
 
 # With E2E_CLOSED_STREAMS=1 the game starts on X11 with its standard input, output and error
@@ -403,11 +467,15 @@ e2e_key() {
 }
 
 # What a window manager does for the close button. On Wayland the button is the one libdecor draws
-# at the right end of the title bar, above the window's right edge.
+# at the right end of the title bar, above the window's right edge: the bar is 24 units high, its
+# buttons 32 units apart.
+e2e_title_bar() {
+  xdotool mousemove $((E2E_WX + E2E_WW - $1 * E2E_WESTON_SCALE)) $((E2E_WY - 12 * E2E_WESTON_SCALE))
+}
 e2e_close_button() {
   if [[ -n $E2E_WAYLAND ]]; then
     e2e_geometry
-    xdotool mousemove $((E2E_WX + E2E_WW - 16)) $((E2E_WY - 12))
+    e2e_title_bar 16
     sleep "$E2E_BEAT"
     xdotool click 1
     return
@@ -437,7 +505,7 @@ e2e_grab() {
   if [[ -n $E2E_WAYLAND ]]; then
     local here
     here=$(e2e_pointer_root)
-    xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+    e2e_pointer_to_output_corner 0
     e2e_wait_for 10 "weston to draw its pointer out of the way" e2e_pointer_parked
     timeout 10 "$E2E_IMPORT" -silent -window root -crop "${E2E_WW}x$E2E_WH+$E2E_WX+$E2E_WY" +repage \
       "$E2E_WINDOW_SHOT"
@@ -461,8 +529,7 @@ e2e_shot() {
     echo "e2e: the window changed size while it was being grabbed" >&2
     return 1
   fi
-  "$E2E_CONVERT" "$E2E_WINDOW_SHOT" \
-    -crop "$((E2E_SCREEN_W * E2E_SCALE))x$((E2E_SCREEN_H * E2E_SCALE))+$E2E_OX+$E2E_OY" +repage \
+  "$E2E_CONVERT" "$E2E_WINDOW_SHOT" -crop "${E2E_PW}x$E2E_PH+$E2E_OX+$E2E_OY" +repage \
     -sample "${E2E_SCREEN_W}x${E2E_SCREEN_H}!" "$E2E_SHOT"
 }
 
@@ -471,7 +538,7 @@ e2e_shot() {
 e2e_bars_lit() {
   local lit
   lit=$("$E2E_CONVERT" "$E2E_WINDOW_SHOT" -fill black -draw "rectangle $E2E_OX,$E2E_OY \
-$((E2E_OX + E2E_SCREEN_W * E2E_SCALE - 1)),$((E2E_OY + E2E_SCREEN_H * E2E_SCALE - 1))" \
+$((E2E_OX + E2E_PW - 1)),$((E2E_OY + E2E_PH - 1))" \
     -fill white +opaque black -format '%[fx:round(w*h*mean)]' info:)
   if [[ $lit != 0 ]]; then
     "$E2E_CONVERT" "$E2E_WINDOW_SHOT" "${E2E_SHOT%.png}-window.png"
