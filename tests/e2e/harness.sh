@@ -191,6 +191,10 @@ e2e_window_manager_running() {
 E2E_WESTON_W=${E2E_WESTON_W:-1900}
 E2E_WESTON_H=${E2E_WESTON_H:-1200}
 E2E_WESTON_SCALE=${E2E_WESTON_SCALE:-1}
+# E2E_WESTON_SECOND=WIDTHxHEIGHT gives weston a second output of that many pixels at scale 1, right
+# of the first in weston's space; its X window lies at the top left of the display, the first's
+# below it. The harness looks at the first until e2e_second_output.
+E2E_WESTON_SECOND=${E2E_WESTON_SECOND:-}
 
 # weston in its X window, with a runtime folder of its own. Its scene graph, which tells where the
 # game's window is, is read through its debug interface. No screen saver, no animations: the shots
@@ -216,9 +220,15 @@ close-animation=none
 startup-animation=none
 focus-animation=none
 INI
+  local -a outputs=(--width="$E2E_WESTON_W" --height="$E2E_WESTON_H" --scale="$E2E_WESTON_SCALE")
+  if [[ -n $E2E_WESTON_SECOND ]]; then
+    # Each output as the configuration has it, which a size on the command line would override.
+    printf '\n[output]\nname=screen0\nmode=%dx%d\nscale=%d\n\n[output]\nname=screen1\nmode=%s\nscale=1\n' \
+      "$E2E_WESTON_W" "$E2E_WESTON_H" "$E2E_WESTON_SCALE" "$E2E_WESTON_SECOND" >>"$E2E_TMP/weston.ini"
+    outputs=(--output-count=2)
+  fi
   weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --use-pixman \
-    --socket="$WAYLAND_DISPLAY" --width="$E2E_WESTON_W" --height="$E2E_WESTON_H" \
-    --scale="$E2E_WESTON_SCALE" --debug \
+    --socket="$WAYLAND_DISPLAY" "${outputs[@]}" --debug \
     --log="$E2E_ART/weston.log" >/dev/null 2>&1 &
   E2E_WESTON_PID=$!
   local end=$((SECONDS + 20))
@@ -231,13 +241,46 @@ INI
     ((SECONDS < end)) || e2e_fail "weston did not answer within 20s (see $E2E_ART/weston.log)"
     sleep 0.1
   done
+  local first
+  first=$(xdotool search --class '^Weston Compositor$' | head -n1)
+  if [[ -n $E2E_WESTON_SECOND ]]; then
+    local second=""
+    until first=$(e2e_weston_window screen0) && second=$(e2e_weston_window screen1); do
+      ((SECONDS < end)) || e2e_fail "weston showed no second output within 20s"
+      sleep 0.1
+    done
+    xdotool windowmove "$second" 0 0
+    xdotool windowmove "$first" 0 $((${E2E_WESTON_SECOND#*x} + 2))
+  fi
   local info
-  info=$(xwininfo -id "$(xdotool search --class '^Weston Compositor$' | head -n1)")
+  info=$(xwininfo -id "$first")
   E2E_WESTON_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
   E2E_WESTON_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
   # Out of weston's window and back in, so that weston's pointer is where the X pointer is.
   e2e_pointer_to_output_corner 10
   e2e_pointer_to_output_corner -1
+}
+
+# weston's X window that shows the output named $1.
+e2e_weston_window() {
+  local w
+  for w in $(xdotool search --class '^Weston Compositor$'); do
+    if [[ $(xdotool getwindowname "$w") == "Weston Compositor - $1" ]]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# From now on the harness looks at the second output: one of scale 1 and weston's units, right of
+# the first, whose X window is at the top left of the display.
+e2e_second_output() {
+  E2E_WESTON_X=$((-E2E_WESTON_W))
+  E2E_WESTON_Y=0
+  E2E_WESTON_W=$((E2E_WESTON_W + ${E2E_WESTON_SECOND%x*}))
+  E2E_WESTON_H=${E2E_WESTON_SECOND#*x}
+  E2E_WESTON_SCALE=1
 }
 
 # The X pointer OFFSET pixels right of and below the last pixel of weston's output.

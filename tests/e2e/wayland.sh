@@ -9,8 +9,10 @@
 # scale 2 (scaled-output, its size set by the journey's environment) the window draws the screen
 # sharp in the output's pixels; on a small one, where even one of weston's units a screen pixel is
 # too large, it opens as it would on those pixels without the scale.
-# CASE names the check; sdl-window takes the library to preload after it, scaled-output the
-# picture tool.
+# A window opened on an output of scale 1 beside one of scale 2 (second-output) draws at scale 1
+# there, at the screen's own pixels at least.
+# CASE names the check; sdl-window takes the library to preload after it, scaled-output and
+# second-output the picture tool.
 source "$(dirname "$0")/harness.sh"
 
 [[ -n $E2E_WAYLAND ]] || e2e_fail "wayland.sh runs with E2E_WAYLAND=1"
@@ -103,6 +105,61 @@ e2e_wait_for 10 "weston to log the requests made of it" protocol_logged
 if [[ $E2E_CASE == sdl-window ]]; then
   E2E_SLIDE_PRELOAD=${5:?the library that refuses the own window}
 fi
+# The start screen as the same program on the memory host draws it, at the window's size.
+memory_start() {
+  "$PICTURE" start "$E2E_ART/memory-start-x2.png"
+  "$E2E_CONVERT" "$E2E_ART/memory-start-x2.png" -sample "$1!" "$E2E_ART/memory-start.png"
+}
+
+if [[ $E2E_CASE == second-output ]]; then
+  # The first output, of scale 2, is the one the window is first drawn for; weston puts it on the
+  # second, where the pointer is. There it comes to draw at scale 1, grown from 320 x 200 units to
+  # the screen's own pixels.
+  PICTURE=${5:?the picture tool}
+  [[ -n $E2E_WESTON_SECOND ]] || e2e_fail "second-output runs with E2E_WESTON_SECOND"
+  e2e_second_output
+  xdotool mousemove 10 10
+  SDL_VIDEODRIVER=wayland "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+  E2E_SLIDE_PID=$!
+  e2e_wait_for 20 "the game's window to show in weston" e2e_wayland_mapped
+  grown() {
+    e2e_geometry
+    E2E_WHY="the window is ${E2E_WW}x$E2E_WH at $E2E_WX,$E2E_WY"
+    [[ "${E2E_WW}x$E2E_WH" == 640x400 ]] && ((E2E_WX >= 0))
+  }
+  e2e_wait_for 10 "a window of 640x400 pixels on the output of scale 1" grown
+  # Placed as it was, half as wide, it may reach beyond the output now: by its title bar to the
+  # output's left edge, in two steps.
+  xdotool mousemove $((E2E_WX + 40)) $((E2E_WY - 12))
+  sleep "$E2E_BEAT"
+  xdotool mousedown 1
+  sleep "$E2E_BEAT"
+  dx=$((10 - E2E_WX))
+  xdotool mousemove_relative -- $((dx / 2)) 0
+  sleep "$E2E_BEAT"
+  xdotool mousemove_relative -- $((dx - dx / 2)) 0
+  sleep "$E2E_BEAT"
+  xdotool mouseup 1
+  at_left() {
+    e2e_geometry
+    E2E_WHY="the window is at $E2E_WX,$E2E_WY"
+    ((E2E_WX == 10))
+  }
+  e2e_wait_for 10 "the window at the output's left edge" at_left
+  memory_start 640x400
+  e2e_expect_screen "$E2E_ART/memory-start.png" "the start screen on the output of scale 1"
+  e2e_board_reset "$E2E_SHOT"
+  read -r x y <<<"$(e2e_cell_aim 4 3)"
+  e2e_click "$x" "$y"
+  e2e_board_slide 4 3
+  e2e_expect_board "a click on (4,3) on the output of scale 1"
+  e2e_note "opened on the output of scale 1, the window drew 640x400 pixels there and played"
+  e2e_key Escape
+  e2e_expect_exit 10
+  e2e_stop "$PROTOCOL_PID"
+  exit 0
+fi
+
 if [[ $E2E_CASE == scaled-output ]]; then
   PICTURE=${5:?the picture tool}
   OUTPUT_W=$((E2E_WESTON_W * E2E_WESTON_SCALE))
@@ -202,13 +259,14 @@ case $E2E_CASE in
     ((E2E_WX >= E2E_WESTON_X && E2E_WY - 24 * E2E_WESTON_SCALE >= E2E_WESTON_Y &&
       E2E_WX + E2E_WW <= E2E_WESTON_X + OUTPUT_W && E2E_WY + E2E_WH <= E2E_WESTON_Y + OUTPUT_H)) ||
       e2e_fail "the window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH is not all on the output"
+    # The smallest size the window asks for is the screen's own pixels, its title bar below them.
+    grep -Eq 'xdg_toplevel@[0-9]+\.set_min_size\(320, ' "$E2E_ART/protocol.log" ||
+      e2e_fail "the window asks for another smallest size than 320 units wide (see $E2E_ART/protocol.log)"
     # The same program on the memory host draws the start screen the window must show, in every
     # pixel of the output. weston blends the pixels along a window's edges with what lies beside
     # them on a scaled output, whatever the window drew (a window of units, drawn as before, shows
     # it as well): within them.
-    "$PICTURE" start "$E2E_ART/memory-start-x2.png"
-    "$E2E_CONVERT" "$E2E_ART/memory-start-x2.png" -sample "${E2E_WW}x$E2E_WH!" \
-      "$E2E_ART/memory-start.png"
+    memory_start "${E2E_WW}x$E2E_WH"
     sharp() {
       e2e_shot "the start screen" || return 1
       E2E_WHY="the window, kept beside $E2E_SHOT, against the memory host's start screen"
