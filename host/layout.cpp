@@ -10,23 +10,43 @@ namespace host {
 
 namespace {
 
-// `area` at the largest whole scale that fits, at least 1, centred; too large for the window, its
-// top left corner.
+// `area` at the largest whole scale that fits, centred, for a window that holds it at least once.
 Layout WholeLayoutFor(const ScreenRect& area, int width, int height) {
   Layout layout;
   layout.area = area;
-  layout.scale = std::max(1, std::min(width / area.Width(), height / area.Height()));
+  layout.scale = std::min(width / area.Width(), height / area.Height());
   layout.width = area.Width() * layout.scale;
   layout.height = area.Height() * layout.scale;
-  layout.offsetX = std::max(0, (width - layout.width) / 2);
-  layout.offsetY = std::max(0, (height - layout.height) / 2);
+  layout.offsetX = (width - layout.width) / 2;
+  layout.offsetY = (height - layout.height) / 2;
+  return layout;
+}
+
+// `area` as large as fits with its shape kept, centred, at least a pixel either way.
+Layout FittedLayoutFor(const ScreenRect& area, int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  // The limiting side: the window is narrower than the area's shape when width / area width <=
+  // height / area height.
+  const bool narrow = int64_t{width} * area.Height() <= int64_t{height} * area.Width();
+  Layout layout;
+  layout.area = area;
+  layout.scale = std::max(1, std::min(width / area.Width(), height / area.Height()));
+  layout.width = narrow ? width : std::max<int>(1, int64_t{height} * area.Width() / area.Height());
+  layout.height = narrow ? std::max<int>(1, int64_t{width} * area.Height() / area.Width()) : height;
+  layout.offsetX = (width - layout.width) / 2;
+  layout.offsetY = (height - layout.height) / 2;
   return layout;
 }
 
 }  // namespace
 
 Layout LayoutFor(int width, int height) {
-  return WholeLayoutFor(ScreenRect{}, width, height);
+  const ScreenRect screen{};
+  if (width < screen.Width() || height < screen.Height()) {
+    return FittedLayoutFor(screen, width, height);
+  }
+  return WholeLayoutFor(screen, width, height);
 }
 
 Layout PageLayoutFor(int width, int height, PageView view, PageFit fit) {
@@ -34,8 +54,7 @@ Layout PageLayoutFor(int width, int height, PageView view, PageFit fit) {
   height = std::max(1, height);
   const ScreenRect area = view == PageView::kBoard ? kBoardWindow : ScreenRect{};
   const int whole = std::min(width / area.Width(), height / area.Height());
-  // The limiting side: the page is narrower than the area's shape when width / area width <
-  // height / area height.
+  // The share of the page a whole scale covers, along the side that limits it.
   const bool narrow = int64_t{width} * area.Height() <= int64_t{height} * area.Width();
   const int64_t side = narrow ? width : height;
   const int64_t areaSide = narrow ? area.Width() : area.Height();
@@ -43,14 +62,7 @@ Layout PageLayoutFor(int width, int height, PageView view, PageFit fit) {
       (fit == PageFit::kCrisp || int64_t{10} * whole * areaSide >= kWholeShareTenths * side)) {
     return WholeLayoutFor(area, width, height);
   }
-  Layout layout;
-  layout.area = area;
-  layout.scale = std::max(1, whole);
-  layout.width = narrow ? width : std::max<int>(1, int64_t{height} * area.Width() / area.Height());
-  layout.height = narrow ? std::max<int>(1, int64_t{width} * area.Height() / area.Width()) : height;
-  layout.offsetX = (width - layout.width) / 2;
-  layout.offsetY = (height - layout.height) / 2;
-  return layout;
+  return FittedLayoutFor(area, width, height);
 }
 
 bool TilesTooSmall(int width, int height, PageFit fit, int fingerPixels) {

@@ -30,8 +30,9 @@ inline constexpr ScreenRect kBoardWindow{244, 110, 362, 261};
 struct Layout {
   // The part of the screen shown: all of it, but in a page's board view.
   ScreenRect area;
-  // Window pixels a screen pixel, each way. A fitted picture is drawn at this scale first, pixel
-  // for pixel, and then smoothed once to its size.
+  // Window pixels a screen pixel, each way. A page's fitted picture is drawn at this scale first,
+  // pixel for pixel, and then smoothed once to its size; a window's smaller than the screen is
+  // each window pixel the average of the screen pixels it covers.
   int scale = 1;
   int offsetX = 0;
   int offsetY = 0;
@@ -42,8 +43,10 @@ struct Layout {
   bool Fitted() const { return width != area.Width() * scale || height != area.Height() * scale; }
 };
 
-// For a window of `width` x `height` pixels. A window smaller than the screen shows its top left
-// corner rather than its middle: that is where the menu bar and the emblem are.
+// For a window of `width` x `height` pixels: the largest whole scale that fits, centred. A window
+// smaller than the screen either way (a window manager that ignores the smallest size asked for, a
+// tiling one) shows the whole screen fitted to it, its shape kept, between bars: a picture cut
+// would hide the menus or the board.
 Layout LayoutFor(int width, int height);
 
 // A page keeps the largest whole scale while it covers at least this share of the largest picture

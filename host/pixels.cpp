@@ -1,21 +1,69 @@
-// One row of a screen pixel at a time, then copied down for the rest of its square.
+// Whole scales one row of a screen pixel at a time, then copied down for the rest of its square;
+// fitted pictures as weighted sums, a row of the screen across and then the rows down.
 #include "host/pixels.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "machine/floor_div.h"
 
 namespace host {
 
+namespace {
+
+// Of a picture `length` pixels long over `span` pixels of the screen, those that screen pixels
+// `begin` to `end` - 1 of the span lie under, wholly or in part: `first` to `end` - 1.
+struct Span {
+  int first;
+  int end;
+};
+Span Covering(int begin, int end, int span, int length) {
+  return {FloorDiv(begin * length, span), -FloorDiv(-end * length, span)};
+}
+
+// One screen pixel under one picture pixel, and how much of it lies there.
+struct Tap {
+  int source;
+  uint32_t weight;
+};
+
+// For each of `length` picture pixels over `span` screen pixels from `from`, its taps from
+// `taps[starts[i]]` to `taps[starts[i + 1]]`. Counted in units of which a screen pixel is
+// `length` and a picture pixel `span`, so that every weight is whole and a picture pixel's add up
+// to `span`.
+void Taps(int from, int span, int length, std::vector<Tap>& taps, std::vector<size_t>& starts) {
+  taps.clear();
+  starts.assign(1, 0);
+  for (int i = 0; i < length; ++i) {
+    const int lo = i * span;
+    const int hi = lo + span;
+    for (int s = lo / length; s * length < hi; ++s) {
+      const int weight = std::min(hi, (s + 1) * length) - std::max(lo, s * length);
+      taps.push_back({from + s, static_cast<uint32_t>(weight)});
+    }
+    starts.push_back(taps.size());
+  }
+}
+
+}  // namespace
+
 WindowRect InWindow(ScreenRect rect, int width, int height) {
   const Layout at = LayoutFor(width, height);
-  const int screenRight = std::min(at.offsetX + machine::kScreenWidth * at.scale, width);
-  const int screenBottom = std::min(at.offsetY + machine::kScreenHeight * at.scale, height);
-  const int left = std::min(at.offsetX + rect.x0 * at.scale, screenRight);
-  const int top = std::min(at.offsetY + rect.y0 * at.scale, screenBottom);
-  return {.x = left,
-          .y = top,
-          .width = std::min(at.offsetX + rect.x1 * at.scale, screenRight) - left,
-          .height = std::min(at.offsetY + rect.y1 * at.scale, screenBottom) - top};
+  if (at.Fitted()) {
+    const Span across =
+        Covering(rect.x0 - at.area.x0, rect.x1 - at.area.x0, at.area.Width(), at.width);
+    const Span down =
+        Covering(rect.y0 - at.area.y0, rect.y1 - at.area.y0, at.area.Height(), at.height);
+    return {.x = at.offsetX + across.first,
+            .y = at.offsetY + down.first,
+            .width = across.end - across.first,
+            .height = down.end - down.first};
+  }
+  return {.x = at.offsetX + (rect.x0 - at.area.x0) * at.scale,
+          .y = at.offsetY + (rect.y0 - at.area.y0) * at.scale,
+          .width = rect.Width() * at.scale,
+          .height = rect.Height() * at.scale};
 }
 
 void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette, int scale,
@@ -44,6 +92,61 @@ void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette
       std::memcpy(rowAt(copy), row, static_cast<size_t>(right) * 4);
     }
     y = rowEnd;
+  }
+}
+
+void ToFittedPixels(const uint8_t* frame, ScreenRect area, const PixelPalette& palette,
+                    const PixelTarget& into) {
+  if (into.width <= 0 || into.height <= 0 || area.Empty()) {
+    return;
+  }
+  constexpr int kBytes = 4;
+  // A picture pixel's weights add up to the area's width across and its height down: the sums of
+  // a byte's values stay within 32 bits for any area of the screen.
+  static_assert(uint64_t{machine::kScreenWidth} * machine::kScreenHeight * 255 <= UINT32_MAX);
+  const uint32_t total = static_cast<uint32_t>(area.Width()) * static_cast<uint32_t>(area.Height());
+  uint32_t bytes[machine::kPaletteSize][kBytes];
+  for (int i = 0; i < machine::kPaletteSize; ++i) {
+    for (int b = 0; b < kBytes; ++b) {
+      bytes[i][b] = (palette[i] >> (8 * b)) & 0xFF;
+    }
+  }
+  std::vector<Tap> across;
+  std::vector<size_t> acrossStarts;
+  Taps(area.x0, area.Width(), into.width, across, acrossStarts);
+  std::vector<Tap> down;
+  std::vector<size_t> downStarts;
+  Taps(area.y0, area.Height(), into.height, down, downStarts);
+
+  const size_t rowLength = static_cast<size_t>(into.width) * kBytes;
+  std::vector<uint32_t> sums(rowLength);
+  std::vector<uint32_t> rowSums(rowLength);
+  for (int y = 0; y < into.height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (size_t t = downStarts[y]; t < downStarts[y + 1]; ++t) {
+      const uint8_t* in = frame + down[t].source * machine::kScreenWidth;
+      std::fill(rowSums.begin(), rowSums.end(), 0);
+      for (int x = 0; x < into.width; ++x) {
+        uint32_t* sum = &rowSums[static_cast<size_t>(x) * kBytes];
+        for (size_t a = acrossStarts[x]; a < acrossStarts[x + 1]; ++a) {
+          const uint32_t* pixel = bytes[in[across[a].source]];
+          for (int b = 0; b < kBytes; ++b) {
+            sum[b] += across[a].weight * pixel[b];
+          }
+        }
+      }
+      for (size_t i = 0; i < rowLength; ++i) {
+        sums[i] += down[t].weight * rowSums[i];
+      }
+    }
+    auto* row = reinterpret_cast<uint32_t*>(into.pixels + y * into.pitch);
+    for (int x = 0; x < into.width; ++x) {
+      uint32_t pixel = 0;
+      for (int b = 0; b < kBytes; ++b) {
+        pixel |= ((sums[static_cast<size_t>(x) * kBytes + b] + total / 2) / total) << (8 * b);
+      }
+      row[x] = pixel;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
-// The composed frame's palette indices turned into 32-bit pixels, scaled by whole pixels.
+// The composed frame's palette indices turned into 32-bit pixels, scaled by whole pixels or fitted
+// to a picture smaller than the screen.
 #pragma once
 
 #include <array>
@@ -53,8 +54,8 @@ struct WindowRect {
 };
 
 // The window pixels that show `rect` of the screen in a window of `width` x `height` laid out as
-// LayoutFor has it. Only a window smaller than the screen clips, and then on the right and the
-// bottom.
+// LayoutFor has it: in a fitted picture, every window pixel some of whose area the rectangle
+// covers.
 WindowRect InWindow(ScreenRect rect, int width, int height);
 
 // Where pixels go: `pixels` is the top left of `rect` as drawn, rows `pitch` bytes apart, and
@@ -70,5 +71,13 @@ struct PixelTarget {
 // square of `scale` pixels.
 void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette, int scale,
               const PixelTarget& into);
+
+// Draws all of `area` of the composed frame into the whole of `into`, shrunk or stretched to its
+// size: each pixel the average of the screen pixels it covers, each of those weighted by how much
+// of it lies under the pixel, so that lines and text thinner than a pixel still show as shades.
+// Each byte of a pixel is averaged apart from the others, so the palette's pixels must hold every
+// channel in a byte of its own (as XRGB and RGBA do).
+void ToFittedPixels(const uint8_t* frame, ScreenRect area, const PixelPalette& palette,
+                    const PixelTarget& into);
 
 }  // namespace host

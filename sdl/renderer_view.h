@@ -31,9 +31,16 @@ class RendererView : public View {
  private:
   RendererView(SDL_Renderer* renderer, SDL_Texture* texture)
       : renderer_(renderer), texture_(texture) {}
+  // Writes the frame into the texture the layout copies from, and gives that texture; nullptr,
+  // with a warning given, when it cannot.
+  SDL_Texture* Fill(const uint8_t* frame, ScreenRect changed, const Layout& layout);
 
   SDL_Renderer* renderer_;
+  // The screen at its own size.
   SDL_Texture* texture_;
+  // The picture fitted to a window smaller than the screen, made at the first such window.
+  SDL_Texture* fitted_ = nullptr;
+  WindowSize fittedSize_;
   WindowSize shown_;
 };
 

@@ -5,6 +5,17 @@
 
 namespace host::sdl {
 
+namespace {
+
+// Whether the surface's pixels are drawn as they stand: 32 bits with a byte a channel, as the
+// averaging of a picture fitted to a small window needs.
+bool DrawnAsItStands(const SDL_PixelFormat* format) {
+  return format->BytesPerPixel == 4 && SDL_PIXELTYPE(format->format) == SDL_PIXELTYPE_PACKED32 &&
+         SDL_PIXELLAYOUT(format->format) == SDL_PACKEDLAYOUT_8888;
+}
+
+}  // namespace
+
 std::unique_ptr<View> SurfaceView::Make(SDL_Window* window) {
   if (SDL_GetWindowSurface(window) == nullptr) {
     return nullptr;
@@ -28,7 +39,7 @@ View::Readiness SurfaceView::Prepare(WindowSize shown) {
   bool known =
       surface_ == shownSurface_ && surface_->w == shownWidth_ && surface_->h == shownHeight_;
   target_ = surface_;
-  if (surface_->format->BytesPerPixel != 4) {
+  if (!DrawnAsItStands(surface_->format)) {
     if (canvas_ == nullptr || canvas_->w != surface_->w || canvas_->h != surface_->h) {
       if (canvas_ != nullptr) {
         SDL_FreeSurface(canvas_);

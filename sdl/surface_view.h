@@ -36,7 +36,8 @@ class SurfaceView : public View {
   PixelPalette palette_{};
   uint32_t bar_ = 0;
   uint32_t mappedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
-  // Only for a window whose pixels are not 32 bits wide: drawn in 32 bits, then converted.
+  // Only for a window whose pixels are not 32 bits with a byte a channel: drawn in those, then
+  // converted.
   SDL_Surface* canvas_ = nullptr;
 };
 

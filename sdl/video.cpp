@@ -62,7 +62,11 @@ void Video::Present(machine::Machine& machine, Clock::time_point now) {
   const bool whole = !frame_.Known() || pacing_.RedrawAsked() || ready == View::Readiness::kUnknown;
   const ScreenRect changed = frame_.Compose(machine.graphics, machine.text, whole);
   if (!changed.Empty()) {
-    const bool drawn = view_->Show(frame_.Next(), frame_.Before(), changed, whole);
+    // A picture fitted to a window smaller than the screen is drawn whole at each change: each of
+    // its pixels blends several of the screen's, and a window that small makes the whole cheap.
+    const bool all = whole || layout_.Fitted();
+    const bool drawn =
+        view_->Show(frame_.Next(), frame_.Before(), all ? ScreenRect{} : changed, all);
     frame_.Drawn(drawn);
     if (!drawn) {
       return;

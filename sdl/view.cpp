@@ -65,11 +65,16 @@ std::optional<WindowRect> DrawScaled(SDL_Surface* target, WindowSize shown, cons
       }
     }
   }
-  const WindowRect drawn = InWindow(rect, width, height);
-  ToPixels(frame, rect, palette, LayoutFor(width, height).scale,
-           {pixels + static_cast<ptrdiff_t>(drawn.y) * target->pitch +
-                static_cast<ptrdiff_t>(drawn.x) * 4,
-            target->pitch, drawn.width, drawn.height});
+  const Layout layout = LayoutFor(width, height);
+  const WindowRect drawn = InWindow(layout.Fitted() ? ScreenRect{} : rect, width, height);
+  const PixelTarget into{pixels + static_cast<ptrdiff_t>(drawn.y) * target->pitch +
+                             static_cast<ptrdiff_t>(drawn.x) * 4,
+                         target->pitch, drawn.width, drawn.height};
+  if (layout.Fitted()) {
+    ToFittedPixels(frame, layout.area, palette, into);
+  } else {
+    ToPixels(frame, rect, palette, layout.scale, into);
+  }
   if (SDL_MUSTLOCK(target)) {
     SDL_UnlockSurface(target);
   }

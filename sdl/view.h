@@ -39,7 +39,9 @@ class View {
 std::unique_ptr<View> OpenView(SDL_Window* window, bool surfaceOnly, std::string& error);
 
 // Draws `rect` of the frame into a 32-bit surface, scaled and centred as LayoutFor has it for the
-// window's size, and with `whole` the bars around it too. A surface larger than the window (SDL's
+// window's size, and with `whole` the bars around it too. A picture fitted to a window smaller
+// than the screen is drawn whole, whatever `rect`: each of its pixels blends several of the
+// screen's. Its pixels must hold each channel in a byte. A surface larger than the window (SDL's
 // fullscreen that nobody carried out) is drawn only as far as the window reaches. The part drawn,
 // in the surface's pixels, or nothing when the surface cannot be locked.
 std::optional<WindowRect> DrawScaled(SDL_Surface* target, WindowSize shown, const uint8_t* frame,

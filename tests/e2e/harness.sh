@@ -256,7 +256,8 @@ e2e_pointer_parked() {
 }
 
 # Reads where the window is and how the game lays its screen out in it: the largest whole scale
-# that fits, centred.
+# that fits, centred; in a window smaller than the screen either way, the screen fitted to it with
+# its shape kept, centred. The picture is $E2E_PW x $E2E_PH window pixels at $E2E_OX,$E2E_OY.
 e2e_geometry() {
   local info
   if [[ -n $E2E_WAYLAND ]]; then
@@ -277,26 +278,39 @@ e2e_geometry() {
     E2E_WW=$(sed -n 's/^ *Width: *//p' <<<"$info")
     E2E_WH=$(sed -n 's/^ *Height: *//p' <<<"$info")
   fi
-  local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H))
+  local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H)) w=$E2E_WW h=$E2E_WH
   E2E_SCALE=$((sx < sy ? sx : sy))
-  ((E2E_SCALE >= 1)) || E2E_SCALE=1
-  E2E_OX=$(((E2E_WW - E2E_SCREEN_W * E2E_SCALE) / 2))
-  E2E_OY=$(((E2E_WH - E2E_SCREEN_H * E2E_SCALE) / 2))
-  ((E2E_OX >= 0)) || E2E_OX=0
-  ((E2E_OY >= 0)) || E2E_OY=0
+  E2E_PW=$((E2E_SCREEN_W * E2E_SCALE))
+  E2E_PH=$((E2E_SCREEN_H * E2E_SCALE))
+  if ((E2E_SCALE == 0)); then
+    E2E_SCALE=1
+    ((w >= 1)) || w=1
+    ((h >= 1)) || h=1
+    if ((w * E2E_SCREEN_H <= h * E2E_SCREEN_W)); then
+      E2E_PW=$w
+      E2E_PH=$((w * E2E_SCREEN_H / E2E_SCREEN_W))
+    else
+      E2E_PW=$((h * E2E_SCREEN_W / E2E_SCREEN_H))
+      E2E_PH=$h
+    fi
+    ((E2E_PW >= 1)) || E2E_PW=1
+    ((E2E_PH >= 1)) || E2E_PH=1
+  fi
+  E2E_OX=$(((w - E2E_PW) / 2))
+  E2E_OY=$(((h - E2E_PH) / 2))
 }
 
 # The root-window pixel at the middle of emulated pixel (x, y).
 e2e_root_xy() {
-  echo "$((E2E_WX + E2E_OX + $1 * E2E_SCALE + E2E_SCALE / 2))" \
-    "$((E2E_WY + E2E_OY + $2 * E2E_SCALE + E2E_SCALE / 2))"
+  echo "$((E2E_WX + E2E_OX + (2 * $1 + 1) * E2E_PW / (2 * E2E_SCREEN_W)))" \
+    "$((E2E_WY + E2E_OY + (2 * $2 + 1) * E2E_PH / (2 * E2E_SCREEN_H)))"
 }
 
 # The emulated pixel under a root-window pixel.
 e2e_emulated_xy() {
-  local rx=$(($1 - E2E_WX - E2E_OX)) ry=$(($2 - E2E_WY - E2E_OY))
-  echo "$(((rx - (rx < 0 ? E2E_SCALE - 1 : 0)) / E2E_SCALE))" \
-    "$(((ry - (ry < 0 ? E2E_SCALE - 1 : 0)) / E2E_SCALE))"
+  local rx=$((($1 - E2E_WX - E2E_OX) * E2E_SCREEN_W)) ry=$((($2 - E2E_WY - E2E_OY) * E2E_SCREEN_H))
+  echo "$(((rx - (rx < 0 ? E2E_PW - 1 : 0)) / E2E_PW))" \
+    "$(((ry - (ry < 0 ? E2E_PH - 1 : 0)) / E2E_PH))"
 }
 
 # With E2E_CLOSED_STREAMS=1 the game starts on X11 with its standard input, output and error
@@ -461,8 +475,7 @@ e2e_shot() {
     echo "e2e: the window changed size while it was being grabbed" >&2
     return 1
   fi
-  "$E2E_CONVERT" "$E2E_WINDOW_SHOT" \
-    -crop "$((E2E_SCREEN_W * E2E_SCALE))x$((E2E_SCREEN_H * E2E_SCALE))+$E2E_OX+$E2E_OY" +repage \
+  "$E2E_CONVERT" "$E2E_WINDOW_SHOT" -crop "${E2E_PW}x$E2E_PH+$E2E_OX+$E2E_OY" +repage \
     -sample "${E2E_SCREEN_W}x${E2E_SCREEN_H}!" "$E2E_SHOT"
 }
 
@@ -471,7 +484,7 @@ e2e_shot() {
 e2e_bars_lit() {
   local lit
   lit=$("$E2E_CONVERT" "$E2E_WINDOW_SHOT" -fill black -draw "rectangle $E2E_OX,$E2E_OY \
-$((E2E_OX + E2E_SCREEN_W * E2E_SCALE - 1)),$((E2E_OY + E2E_SCREEN_H * E2E_SCALE - 1))" \
+$((E2E_OX + E2E_PW - 1)),$((E2E_OY + E2E_PH - 1))" \
     -fill white +opaque black -format '%[fx:round(w*h*mean)]' info:)
   if [[ $lit != 0 ]]; then
     "$E2E_CONVERT" "$E2E_WINDOW_SHOT" "${E2E_SHOT%.png}-window.png"

@@ -33,31 +33,25 @@ expect_placed() {
   e2e_wait_for 10 "$5: the window to come to $1,$2, $3x$4" e2e_placed_as "$1" "$2" "$3" "$4"
 }
 
-# look NAME: the window's picture as $E2E_SHOT, in the emulated screen's pixels. A window smaller
-# than the screen both ways shows its top left corner at scale 1, so its picture is that corner as
-# it is; e2e_shot would stretch it to the whole screen.
-look() {
+# fitted_as REF NAME: a window smaller than the screen shows all of REF's screen fitted to it,
+# each window pixel the mean of the screen pixels under it (as ImageMagick's -scale takes it, within
+# two per cent for its rounding), between black bars.
+fitted_as() {
   e2e_geometry
-  if ((E2E_WW >= E2E_SCREEN_W || E2E_WH >= E2E_SCREEN_H)); then
-    e2e_shot "$1"
-    return
-  fi
   E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
-  E2E_SHOT="$E2E_ART/$(printf '%03d' "$E2E_SHOT_COUNT")-$1.png"
+  E2E_SHOT="$E2E_ART/$(printf '%03d' "$E2E_SHOT_COUNT")-$2.png"
   e2e_grab
   "$E2E_CONVERT" "$E2E_WINDOW_SHOT" "$E2E_SHOT"
+  local off lit
+  off=$("$E2E_CONVERT" "$E2E_WINDOW_SHOT" -crop "${E2E_PW}x$E2E_PH+$E2E_OX+$E2E_OY" +repage \
+    "(" "$1" -scale "${E2E_PW}x$E2E_PH!" ")" -compose difference -composite -separate \
+    -evaluate-sequence max -threshold 2% -format '%[fx:round(w*h*mean)]' info:)
+  lit=$(e2e_bars_lit)
+  E2E_WHY="$E2E_SHOT: $off of its ${E2E_PW}x$E2E_PH pixels unlike $1 fitted, $lit of the bars lit"
+  [[ $off == 0 && $lit == 0 ]]
 }
-
-# same_corner REF NAME: a window smaller than the screen shows as much of the screen's top left
-# corner as fits, and nothing else.
-same_corner() {
-  look "$2"
-  E2E_WHY="$E2E_SHOT is not the top left ${E2E_WW}x$E2E_WH of $1"
-  [[ $(e2e_region "$E2E_SHOT" 0 0 $((E2E_WW - 1)) $((E2E_WH - 1))) == \
-    "$(e2e_region "$1" 0 0 $((E2E_WW - 1)) $((E2E_WH - 1)))" ]]
-}
-expect_corner() {
-  e2e_wait_for 10 "$2: the window to show the screen's corner" same_corner "$1" "$2"
+expect_fitted() {
+  e2e_wait_for 10 "$2: the window to show the whole screen fitted" fitted_as "$1" "$2"
 }
 
 # --- the pointer as the server draws it ------------------------------------------------------
@@ -195,12 +189,12 @@ hold_menu_open() {
 }
 # The item whose middle is at y $1 shows as selected: its bar black.
 item_selected() {
-  look item-selected
+  e2e_shot item-selected
   E2E_WHY=$(e2e_colours "$E2E_SHOT" 17 $(($1 - 2)) 79 $(($1 - 2)))
   [[ $E2E_WHY == "000000 000000" ]]
 }
 menu_shown() {
-  look menu-open
+  e2e_shot menu-open
   E2E_WHY=$(e2e_colours "$E2E_SHOT" 16 18 80 "$1" 16 $(($1 + 1)))
   [[ $E2E_WHY == "000000 000000 FFFFFF" ]]
 }
@@ -332,25 +326,47 @@ case $E2E_CASE in
     THIEF_PID=""
     ;;
   resize-small)
-    e2e_resize 360 250 200 150
-    expect_corner "$start" 200x150
-    expect_pointer_shown 150 100 "200x150"
-    # The menu bar is all there is to use: its menu still opens over the emblem, hiding the
-    # pointer there, and closes again.
-    hold_menu_open 80
-    e2e_wait_for 5 "200x150: the pointer to hide over the open menu's emblem" pointer_hidden 22 8
-    e2e_move 150 100
-    e2e_release
-    expect_corner "$start" 200x150-menu-closed
-    expect_pointer_shown 150 100 "200x150, after the menu"
-
-    e2e_resize 360 250 1 1
-    expect_corner "$start" 1x1
+    # Without a window manager the X server takes any size, and below the screen's either way the
+    # window shows all of the screen fitted to it, never a part.
+    for size in 300x200 500x320 639x400 640x399 100x300 1x1; do
+      e2e_resize 360 250 "${size%x*}" "${size#*x}"
+      expect_fitted "$start" "$size"
+    done
     expect_pointer_shown 0 0 "1x1"
 
+    # The File menu held open in a small window shows as it does in a large one, hides the
+    # pointer over the emblem, and closes again.
     e2e_resize 360 250 1280 800
     e2e_expect_screen "$start" "back to 1280x800"
-    click_slides 4 3 "back to 1280x800"
+    hold_menu_open 80
+    menu=$E2E_SHOT
+    e2e_move 150 100
+    e2e_release
+    e2e_resize 360 250 320 200
+    expect_fitted "$start" 320x200
+    e2e_press 22 8
+    expect_fitted "$menu" 320x200-menu-open
+    e2e_wait_for 5 "320x200: the pointer to hide over the open menu's emblem" pointer_hidden 22 8
+    e2e_move 150 100
+    e2e_release
+    expect_fitted "$start" 320x200-menu-closed
+    expect_pointer_shown 150 100 "320x200, after the menu"
+
+    # A click on a tile in the small window slides that tile, and the window shows the board
+    # moved; a large window shows it as modelled.
+    read -r x y <<<"$(e2e_cell_aim 4 3)"
+    e2e_click "$x" "$y"
+    e2e_board_slide 4 3
+    e2e_resize 360 250 1280 800
+    e2e_expect_board "back to 1280x800, after a click at 320x200"
+    e2e_shot moved
+    moved=$E2E_SHOT
+    e2e_resize 360 250 320 200
+    expect_fitted "$moved" 320x200-moved
+
+    e2e_resize 360 250 1280 800
+    e2e_expect_screen "$moved" "back to 1280x800"
+    click_slides 4 4 "back to 1280x800"
     expect_pointer_shown 500 300 "back to 1280x800"
     ;;
   resize-huge)

@@ -121,12 +121,46 @@ const Placing kPlacings[] = {
      2000,
      1300,
      {kWhole, 3, 40, 50, 1920, 1200}},
-    {"window smaller than the screen: its top left corner",
+    // A window smaller than the screen either way, which a window manager that ignores the
+    // smallest size lets be: the whole screen fitted, its shape kept, between bars.
+    {"window lower than the screen: fitted to its height",
      Kind::kWindow,
      PageView::kScreen,
      500,
      300,
-     {kWhole, 1, 0, 0, 640, 400}},
+     {kWhole, 1, 10, 0, 480, 300}},
+    {"window shrunk to 300x200: fitted to its width",
+     Kind::kWindow,
+     PageView::kScreen,
+     300,
+     200,
+     {kWhole, 1, 0, 6, 300, 187}},
+    {"window a pixel narrower than the screen",
+     Kind::kWindow,
+     PageView::kScreen,
+     639,
+     400,
+     {kWhole, 1, 0, 0, 639, 399}},
+    {"window a pixel lower than the screen",
+     Kind::kWindow,
+     PageView::kScreen,
+     640,
+     399,
+     {kWhole, 1, 1, 0, 638, 399}},
+    {"window of one pixel", Kind::kWindow, PageView::kScreen, 1, 1, {kWhole, 1, 0, 0, 1, 1}},
+    {"window of no size", Kind::kWindow, PageView::kScreen, 0, 0, {kWhole, 1, 0, 0, 1, 1}},
+    {"window tall and narrow",
+     Kind::kWindow,
+     PageView::kScreen,
+     100,
+     900,
+     {kWhole, 1, 0, 419, 100, 62}},
+    {"window wide and low: fitted to its height, whatever its width",
+     Kind::kWindow,
+     PageView::kScreen,
+     2000,
+     100,
+     {kWhole, 1, 920, 0, 160, 100}},
     {"page at a whole scale that fills it",
      Kind::kFill,
      PageView::kScreen,
@@ -251,6 +285,44 @@ TEST(Layout, APointerOnAScreenPixelMapsBackToIt) {
       const host::ScreenPoint back = host::ScreenPointAt(layout, w.x, w.y);
       EXPECT_EQ(back.x, s.x) << p.name << " x of " << s.x << "," << s.y;
       EXPECT_EQ(back.y, s.y) << p.name << " y of " << s.x << "," << s.y;
+    }
+  }
+}
+
+TEST(Layout, AWindowPixelOfAShrunkPictureMapsToAScreenPixelUnderIt) {
+  // Given every layout of the table shrunk below its area, when the pointer is on a window pixel of
+  // the picture, then it reads as a screen pixel of the area that lies at least partly under that
+  // window pixel; in the bars either side it reads as off the area; and a screen pixel's own
+  // window point lies on the picture.
+  for (const Placing& p : kPlacings) {
+    const host::Layout layout = Placed(p);
+    const host::ScreenRect& a = layout.area;
+    if (layout.width >= a.Width() && layout.height >= a.Height()) {
+      continue;
+    }
+    // Along one side: the picture is `length` window pixels over `span` screen pixels.
+    auto check = [&](const char* side, int offset, int length, int from, int span, auto at) {
+      for (int w = offset; w < offset + length; ++w) {
+        const int s = at(w) - from;
+        ASSERT_TRUE(s >= 0 && s < span) << p.name << " " << side << " " << w << " is " << s;
+        // Screen pixel s covers window pixels s * length / span to (s + 1) * length / span.
+        EXPECT_TRUE(int64_t{s} * length < int64_t{w - offset + 1} * span &&
+                    int64_t{s + 1} * length > int64_t{w - offset} * span)
+            << p.name << " " << side << " " << w << " is " << s;
+      }
+      EXPECT_LT(at(offset - 1), from) << p.name << " " << side << " before the picture";
+      EXPECT_GE(at(offset + length), from + span) << p.name << " " << side << " after it";
+    };
+    check("x", layout.offsetX, layout.width, a.x0, a.Width(),
+          [&](int w) { return host::ScreenPointAt(layout, w, layout.offsetY).x; });
+    check("y", layout.offsetY, layout.height, a.y0, a.Height(),
+          [&](int w) { return host::ScreenPointAt(layout, layout.offsetX, w).y; });
+    for (const host::ScreenPoint& s :
+         {host::ScreenPoint{a.x0, a.y0}, host::ScreenPoint{a.x1 - 1, a.y1 - 1}}) {
+      const host::ScreenPoint w = host::WindowPointAt(layout, s.x, s.y);
+      EXPECT_TRUE(w.x >= layout.offsetX && w.x < layout.offsetX + layout.width &&
+                  w.y >= layout.offsetY && w.y < layout.offsetY + layout.height)
+          << p.name << " window point of " << s.x << "," << s.y;
     }
   }
 }

@@ -1,5 +1,6 @@
 // From the composed frame to a window's pixels: where a screen rectangle lies in a window, the
-// frame scaled by whole pixels and clipped, the palettes' byte orders, and the frame's pacing.
+// frame scaled by whole pixels and clipped, the frame fitted to a smaller picture, the palettes'
+// byte orders, and the frame's pacing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,9 +29,12 @@ TEST(Pixels, AScreenRectangleLiesInTheWindowAsTheLayoutHasIt) {
       // Scale 2 with bars of 20 and 50 pixels: the rectangle moves by them.
       {1320, 900, {0, 0, 640, 400}, {20, 50, 1280, 800}},
       {1320, 900, {639, 399, 640, 400}, {1298, 848, 2, 2}},
-      // A window smaller than the screen shows its top left corner and clips the rest.
-      {600, 300, {590, 290, 640, 400}, {590, 290, 10, 10}},
-      {600, 300, {620, 100, 630, 110}, {600, 100, 0, 10}},
+      // A window smaller than the screen shows it fitted: a rectangle lies on every window
+      // pixel it covers in part, rounded out.
+      {320, 200, {0, 0, 640, 400}, {0, 0, 320, 200}},
+      {320, 200, {10, 20, 30, 25}, {5, 10, 10, 3}},
+      {300, 200, {0, 0, 640, 400}, {0, 6, 300, 187}},
+      {300, 200, {639, 399, 640, 400}, {299, 192, 1, 1}},
   };
   for (const Placed& c : cases) {
     EXPECT_EQ(InWindow(c.rect, c.width, c.height), c.expected)
@@ -60,6 +64,135 @@ TEST(Pixels, EachScreenPixelBecomesASquareAndNothingIsWrittenPastTheClip) {
       0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
   };
   EXPECT_EQ(out, expected);
+}
+
+// A buffer for a picture of `width` x `height` pixels with a margin of `kMargin` pixels on every
+// side, all of it `kUntouched` at first.
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+constexpr int kMargin = 3;
+struct Canvas {
+  Canvas(int width, int height)
+      : width(width),
+        height(height),
+        pitch(width + 2 * kMargin),
+        pixels(static_cast<size_t>(pitch) * (height + 2 * kMargin), kUntouched) {}
+  host::PixelTarget Target() {
+    return {reinterpret_cast<uint8_t*>(&pixels[static_cast<size_t>(kMargin) * pitch + kMargin]),
+            pitch * 4, width, height};
+  }
+  // (x, y) of the picture, which may lie in the margin.
+  uint32_t At(int x, int y) const {
+    return pixels[static_cast<size_t>(y + kMargin) * pitch + x + kMargin];
+  }
+  int width;
+  int height;
+  int pitch;
+  std::vector<uint32_t> pixels;
+};
+
+std::vector<uint8_t> Frame(uint8_t index) {
+  return std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight, index);
+}
+
+TEST(Pixels, AFittedPictureOfOneColourIsThatColourToItsEdgesAndNoFurther) {
+  // Given a frame of one colour whose four bytes all differ, when it is fitted to pictures of
+  // several sizes, then every pixel of the picture is that colour and nothing around it changed.
+  host::PixelPalette palette{};
+  palette[5] = 0x12345678;
+  const std::vector<uint8_t> frame = Frame(5);
+  const int sizes[][2] = {{300, 187}, {639, 399}, {638, 399}, {1, 1}, {100, 62}, {7, 400}};
+  for (const auto& size : sizes) {
+    Canvas canvas(size[0], size[1]);
+    host::ToFittedPixels(frame.data(), {}, palette, canvas.Target());
+    int wrong = 0;
+    for (int y = -kMargin; y < size[1] + kMargin; ++y) {
+      for (int x = -kMargin; x < size[0] + kMargin; ++x) {
+        const bool inside = x >= 0 && x < size[0] && y >= 0 && y < size[1];
+        wrong += canvas.At(x, y) != (inside ? 0x12345678 : kUntouched);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << size[0] << "x" << size[1];
+  }
+}
+
+TEST(Pixels, AFittedPictureAveragesWhereTwoColoursMeet) {
+  // Given a frame half one colour and half another, when it is fitted to a picture whose middle
+  // pixel lies half over each, then that pixel is their average byte by byte, and those either
+  // side of it are the two colours as they are.
+  host::PixelPalette palette{};
+  palette[1] = 0x10204080;
+  palette[2] = 0x30A060F0;
+  constexpr uint32_t kMean = 0x206050B8;
+  struct Case {
+    const char* name;
+    bool across;  // the halves left and right, or top and bottom
+    int width;
+    int height;
+  };
+  // 301 pixels over 640: pixel 150 covers screen x 318.9 to 321.1.
+  const Case cases[] = {{"left and right", true, 301, 188}, {"top and bottom", false, 300, 201}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> frame = Frame(1);
+    for (int y = 0; y < machine::kScreenHeight; ++y) {
+      for (int x = 0; x < machine::kScreenWidth; ++x) {
+        if (c.across ? x >= 320 : y >= 200) {
+          frame[y * machine::kScreenWidth + x] = 2;
+        }
+      }
+    }
+    Canvas canvas(c.width, c.height);
+    host::ToFittedPixels(frame.data(), {}, palette, canvas.Target());
+    const int middle = c.across ? 150 : 100;
+    for (int i = middle - 2; i <= middle + 2; ++i) {
+      const uint32_t want = i < middle ? palette[1] : i > middle ? palette[2] : kMean;
+      EXPECT_EQ(c.across ? canvas.At(i, 40) : canvas.At(40, i), want) << c.name << " at " << i;
+    }
+  }
+}
+
+TEST(Pixels, AFittedPictureIsTheMeanOfTheScreenPixelsEachOfItsPixelsCovers) {
+  // Given a frame of colours that change from pixel to pixel, when it is fitted to half its size,
+  // then each pixel is the rounded mean of the two by two screen pixels under it; and when a part
+  // of the screen is fitted to a picture of its own size, the picture is that part as it is.
+  host::PixelPalette palette{};
+  for (int i = 0; i < machine::kPaletteSize; ++i) {
+    palette[i] = 0x01030507U * static_cast<uint32_t>(i * 13 + 1);
+  }
+  std::vector<uint8_t> frame(machine::kScreenWidth * machine::kScreenHeight);
+  for (size_t i = 0; i < frame.size(); ++i) {
+    frame[i] = static_cast<uint8_t>((i * 7 + i / 640 * 3 + i * i % 11) % 16);
+  }
+  auto screen = [&](int x, int y) { return palette[frame[y * machine::kScreenWidth + x]]; };
+
+  Canvas half(320, 200);
+  host::ToFittedPixels(frame.data(), {}, palette, half.Target());
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      uint32_t want = 0;
+      for (int b = 0; b < 32; b += 8) {
+        uint32_t sum = 2;
+        for (const uint32_t p : {screen(2 * x, 2 * y), screen(2 * x + 1, 2 * y),
+                                 screen(2 * x, 2 * y + 1), screen(2 * x + 1, 2 * y + 1)}) {
+          sum += (p >> b) & 0xFF;
+        }
+        want |= sum / 4 << b;
+      }
+      wrong += half.At(x, y) != want;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of 320x200";
+
+  const host::ScreenRect board = host::kBoardWindow;
+  Canvas same(board.Width(), board.Height());
+  host::ToFittedPixels(frame.data(), board, palette, same.Target());
+  wrong = 0;
+  for (int y = 0; y < board.Height(); ++y) {
+    for (int x = 0; x < board.Width(); ++x) {
+      wrong += same.At(x, y) != screen(board.x0 + x, board.y0 + y);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of the board window at its own size";
 }
 
 TEST(Pixels, PalettesLayTheirBytesAsTheirFormatsSay) {
