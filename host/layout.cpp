@@ -87,6 +87,14 @@ int StartScale(int width, int height) {
   return static_cast<int>(std::max<int64_t>(1, std::min({fitsX, fitsY, largest})));
 }
 
+OutputStart StartOnOutput(int width, int height, int outputScale) {
+  const int units = std::max(1, outputScale);
+  const int fits = StartScale(width, height);
+  const int scale = fits >= units ? fits / units * units : fits;
+  auto inUnits = [&](int side) { return (side * scale + units - 1) / units; };
+  return {units, {inUnits(machine::kScreenWidth), inUnits(machine::kScreenHeight)}};
+}
+
 ScreenPoint ScreenPointAt(const Layout& layout, int windowX, int windowY) {
   const ScreenRect& area = layout.area;
   return {area.x0 + FloorDiv((windowX - layout.offsetX) * area.Width(), layout.width),

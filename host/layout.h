@@ -92,6 +92,25 @@ WindowSize WithinWindowLimit(WindowSize size);
 // so that the whole window, its menu bar included, is on the screen with room around it.
 int StartScale(int width, int height);
 
+// How a window opens on an output of `width` x `height` pixels (as it stands, turned or not) whose
+// compositor counts `outputScale` of them to each unit of a window's size. The window's buffer is
+// drawn in the output's own pixels, whole screen pixels, sharp: a compositor that enlarges a buffer
+// drawn in units smooths it. The screen's scale in those pixels is the largest multiple of the
+// output's scale that StartScale allows, so that the window is a whole number of units a screen
+// pixel; on a small output of a large scale, where even one unit a screen pixel is too large, it is
+// the scale StartScale finds for the pixels, and the window opens as it would on those pixels
+// without the compositor's scale.
+struct OutputStart {
+  // Pixels of the window's buffer to a unit of its size, each way: the output's scale.
+  int bufferScale = 1;
+  // The window's content in units: the screen at its start scale in pixels, rounded up to whole
+  // units where they are larger than those pixels.
+  WindowSize size;
+
+  bool operator==(const OutputStart&) const = default;
+};
+OutputStart StartOnOutput(int width, int height, int outputScale);
+
 struct ScreenPoint {
   int x = 0;
   int y = 0;

@@ -100,16 +100,15 @@ void ToFittedPixels(const uint8_t* frame, ScreenRect area, const PixelPalette& p
   if (into.width <= 0 || into.height <= 0 || area.Empty()) {
     return;
   }
-  constexpr int kBytes = 4;
-  // A picture pixel's weights add up to the area's width across and its height down: the sums of
-  // a byte's values stay within 32 bits for any area of the screen.
+  // A picture pixel's weights add up to the area's width across and its height down, so a byte's
+  // weighted sum stays within 32 bits for any area of the screen; two of them, 32 bits apart, are
+  // summed in one 64-bit number, bytes 0 and 2 in the even lane and 1 and 3 in the odd.
   static_assert(uint64_t{machine::kScreenWidth} * machine::kScreenHeight * 255 <= UINT32_MAX);
-  const uint32_t total = static_cast<uint32_t>(area.Width()) * static_cast<uint32_t>(area.Height());
-  uint32_t bytes[machine::kPaletteSize][kBytes];
+  uint64_t lanes[machine::kPaletteSize][2];
   for (int i = 0; i < machine::kPaletteSize; ++i) {
-    for (int b = 0; b < kBytes; ++b) {
-      bytes[i][b] = (palette[i] >> (8 * b)) & 0xFF;
-    }
+    const uint32_t p = palette[i];
+    lanes[i][0] = (p & 0xFF) | uint64_t{p >> 16 & 0xFF} << 32;
+    lanes[i][1] = (p >> 8 & 0xFF) | uint64_t{p >> 24} << 32;
   }
   std::vector<Tap> across;
   std::vector<size_t> acrossStarts;
@@ -118,22 +117,31 @@ void ToFittedPixels(const uint8_t* frame, ScreenRect area, const PixelPalette& p
   std::vector<size_t> downStarts;
   Taps(area.y0, area.Height(), into.height, down, downStarts);
 
-  const size_t rowLength = static_cast<size_t>(into.width) * kBytes;
-  std::vector<uint32_t> sums(rowLength);
-  std::vector<uint32_t> rowSums(rowLength);
+  const size_t rowLength = static_cast<size_t>(into.width) * 2;
+  std::vector<uint64_t> sums(rowLength);
+  // One screen row across, as its picture pixels take it; the row at a picture row's lower edge
+  // is often the first of the next one's too.
+  std::vector<uint64_t> rowSums(rowLength);
+  int summedRow = -1;
+  const uint32_t total = static_cast<uint32_t>(area.Width()) * static_cast<uint32_t>(area.Height());
+  auto mean = [total](uint64_t lane) { return (static_cast<uint32_t>(lane) + total / 2) / total; };
   for (int y = 0; y < into.height; ++y) {
     std::fill(sums.begin(), sums.end(), 0);
     for (size_t t = downStarts[y]; t < downStarts[y + 1]; ++t) {
-      const uint8_t* in = frame + down[t].source * machine::kScreenWidth;
-      std::fill(rowSums.begin(), rowSums.end(), 0);
-      for (int x = 0; x < into.width; ++x) {
-        uint32_t* sum = &rowSums[static_cast<size_t>(x) * kBytes];
-        for (size_t a = acrossStarts[x]; a < acrossStarts[x + 1]; ++a) {
-          const uint32_t* pixel = bytes[in[across[a].source]];
-          for (int b = 0; b < kBytes; ++b) {
-            sum[b] += across[a].weight * pixel[b];
+      if (down[t].source != summedRow) {
+        const uint8_t* in = frame + down[t].source * machine::kScreenWidth;
+        for (int x = 0; x < into.width; ++x) {
+          uint64_t even = 0;
+          uint64_t odd = 0;
+          for (size_t a = acrossStarts[x]; a < acrossStarts[x + 1]; ++a) {
+            const uint64_t* pixel = lanes[in[across[a].source]];
+            even += across[a].weight * pixel[0];
+            odd += across[a].weight * pixel[1];
           }
+          rowSums[2 * static_cast<size_t>(x)] = even;
+          rowSums[2 * static_cast<size_t>(x) + 1] = odd;
         }
+        summedRow = down[t].source;
       }
       for (size_t i = 0; i < rowLength; ++i) {
         sums[i] += down[t].weight * rowSums[i];
@@ -141,11 +149,9 @@ void ToFittedPixels(const uint8_t* frame, ScreenRect area, const PixelPalette& p
     }
     auto* row = reinterpret_cast<uint32_t*>(into.pixels + y * into.pitch);
     for (int x = 0; x < into.width; ++x) {
-      uint32_t pixel = 0;
-      for (int b = 0; b < kBytes; ++b) {
-        pixel |= ((sums[static_cast<size_t>(x) * kBytes + b] + total / 2) / total) << (8 * b);
-      }
-      row[x] = pixel;
+      const uint64_t even = sums[2 * static_cast<size_t>(x)];
+      const uint64_t odd = sums[2 * static_cast<size_t>(x) + 1];
+      row[x] = mean(even) | mean(odd) << 8 | mean(even >> 32) << 16 | mean(odd >> 32) << 24;
     }
   }
 }

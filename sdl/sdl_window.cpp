@@ -15,12 +15,9 @@ namespace {
 constexpr int kDefaultRefreshHz = 60;
 constexpr int64_t kNsPerSecond = 1'000'000'000;
 
-// No Wayland client may move the pointer. Asked to while the pointer is hidden, SDL instead locks
-// it where it stands and reads its relative motion, until it is shown again; so the host does not
-// ask there, and the driver keeps the position it was given until the next real motion.
-bool DriverMovesPointer() {
+bool OnWayland() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver == nullptr || std::string_view(driver) != "wayland";
+  return driver != nullptr && std::string_view(driver) == "wayland";
 }
 
 }  // namespace
@@ -60,7 +57,11 @@ SdlWindow::SdlWindow(SDL_Window* window)
     : window_(window),
       connection_(ConnectionOf(window)),
       hints_(MotionHintsOf(window)),
-      movesPointer_(DriverMovesPointer()) {}
+      // No Wayland client may move the pointer. Asked to while the pointer is hidden, SDL
+      // instead locks it where it stands and reads its relative motion, until it is shown again;
+      // so the host does not ask there, and the driver keeps the position it was given until the
+      // next real motion.
+      movesPointer_(!OnWayland()) {}
 
 SdlWindow::~SdlWindow() {
   if (cursor_ != nullptr) {
@@ -114,9 +115,13 @@ void SdlWindow::ToggleFullscreen() {
 
 void SdlWindow::FirstFrameShown() {
   SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
-  // Smaller than the screen the picture would be cut: a window manager that honours this keeps
-  // the whole of it in view.
-  SDL_SetWindowMinimumSize(window_, machine::kScreenWidth, machine::kScreenHeight);
+  // Smaller than the screen the picture is fitted, and smaller than it was drawn to be seen: a
+  // window manager that honours this keeps the screen at its own size at least. SDL's Wayland
+  // window would hold itself to it against the size the compositor asks, a tiling one's tile too,
+  // which then shows only the part that fits: there the window takes any size.
+  if (!OnWayland()) {
+    SDL_SetWindowMinimumSize(window_, machine::kScreenWidth, machine::kScreenHeight);
+  }
 }
 
 void SdlWindow::KeepWithinLimit() {

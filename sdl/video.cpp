@@ -63,7 +63,8 @@ void Video::Present(machine::Machine& machine, Clock::time_point now) {
   const ScreenRect changed = frame_.Compose(machine.graphics, machine.text, whole);
   if (!changed.Empty()) {
     // A picture fitted to a window smaller than the screen is drawn whole at each change: each of
-    // its pixels blends several of the screen's, and a window that small makes the whole cheap.
+    // its pixels blends several of the screen's, which the views' rectangles and patches, made
+    // for whole scales, do not follow.
     const bool all = whole || layout_.Fitted();
     const bool drawn =
         view_->Show(frame_.Next(), frame_.Before(), all ? ScreenRect{} : changed, all);

@@ -8,6 +8,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sdl/evdev_keys.h"
@@ -21,8 +22,9 @@ namespace {
 // xkbcommon numbers keys as the X server does: the evdev code plus 8.
 constexpr uint32_t kXkbOffset = 8;
 
-int Whole(wl_fixed_t at) {
-  return static_cast<int>(std::floor(wl_fixed_to_double(at)));
+// The pixel of the window's buffer under a position in the compositor's units.
+int Whole(wl_fixed_t at, int scale) {
+  return static_cast<int>(std::floor(wl_fixed_to_double(at) * scale));
 }
 
 void Push(SDL_Event& event) {
@@ -72,8 +74,8 @@ struct WaylandSeat::Events {
     }
     seat.SetCursor();
     PushWindowEvent(SDL_WINDOWEVENT_ENTER);
-    seat.x_ = Whole(x);
-    seat.y_ = Whole(y);
+    seat.x_ = Whole(x, seat.scale_);
+    seat.y_ = Whole(y, seat.scale_);
     seat.PushPointer(SDL_MOUSEMOTION, 0);
   }
   static void Leave(void* data, wl_pointer* /*pointer*/, uint32_t /*serial*/, wl_surface* surface) {
@@ -86,8 +88,8 @@ struct WaylandSeat::Events {
   static void Motion(void* data, wl_pointer* /*pointer*/, uint32_t /*time*/, wl_fixed_t x,
                      wl_fixed_t y) {
     WaylandSeat& seat = Of(data);
-    const int wx = Whole(x);
-    const int wy = Whole(y);
+    const int wx = Whole(x, seat.scale_);
+    const int wy = Whole(y, seat.scale_);
     if (!seat.over_ || (wx == seat.x_ && wy == seat.y_)) {
       return;
     }
@@ -299,8 +301,11 @@ bool WaylandSeat::SetPointerImage(const Picture& image) {
       return false;
     }
   }
-  const int stride = image.width * 4;
-  const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(image.height);
+  // A buffer drawn at a scale is a whole number of units each way: clear pixels make it up.
+  const int width = (image.width + scale_ - 1) / scale_ * scale_;
+  const int height = (image.height + scale_ - 1) / scale_ * scale_;
+  const int stride = width * 4;
+  const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
   SharedMemory shared;
   if (!MakeSharedMemory("slide-pointer", size, "the pointer's image", shared)) {
     return false;
@@ -309,27 +314,34 @@ bool WaylandSeat::SetPointerImage(const Picture& image) {
   void* memory = shared.memory;
   // The compositor's pixels: 0xAARRGGBB, the colours already multiplied by the alpha.
   auto* pixels = static_cast<uint32_t*>(memory);
-  for (size_t i = 0; i < size / 4; ++i) {
-    const uint8_t* rgba = image.rgba.data() + i * 4;
-    const uint32_t alpha = rgba[3];
-    auto times = [alpha](uint8_t c) { return (uint32_t{c} * alpha + 127) / 255; };
-    pixels[i] = alpha << 24 | times(rgba[0]) << 16 | times(rgba[1]) << 8 | times(rgba[2]);
+  std::fill_n(pixels, size / 4, 0U);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* rgba = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+      const uint32_t alpha = rgba[3];
+      auto times = [alpha](uint8_t c) { return (uint32_t{c} * alpha + 127) / 255; };
+      pixels[static_cast<size_t>(y) * width + x] =
+          alpha << 24 | times(rgba[0]) << 16 | times(rgba[1]) << 8 | times(rgba[2]);
+    }
   }
   munmap(memory, size);
   wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(size));
   close(fd);
   wl_buffer* made = nullptr;
   if (pool != nullptr) {
-    made = wl_shm_pool_create_buffer(pool, 0, image.width, image.height, stride,
-                                     WL_SHM_FORMAT_ARGB8888);
+    made = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_ARGB8888);
     wl_shm_pool_destroy(pool);
   }
   if (made == nullptr) {
     SDL_SetError("the compositor's shared memory takes no pointer");
     return false;
   }
+  if (scale_ != cursorScale_) {
+    wl_surface_set_buffer_scale(cursor_, scale_);
+    cursorScale_ = scale_;
+  }
   wl_surface_attach(cursor_, made, 0, 0);
-  wl_surface_damage(cursor_, 0, 0, image.width, image.height);
+  wl_surface_damage(cursor_, 0, 0, width / scale_, height / scale_);
   wl_surface_commit(cursor_);
   // The old image is no longer the surface's once the new one is committed.
   if (image_ != nullptr) {

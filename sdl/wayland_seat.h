@@ -34,6 +34,10 @@ class WaylandSeat {
   WaylandSeat(const WaylandSeat&) = delete;
   WaylandSeat& operator=(const WaylandSeat&) = delete;
 
+  // Pixels of the window's buffer to one of the compositor's units: the pointer's positions are
+  // told in those pixels, and its image is drawn in them. An image set before a change of scale
+  // is set again after it.
+  void SetScale(int scale) { scale_ = scale; }
   void ShowPointer(bool visible);
   // The pointer's image over the window from now on, its tip at the top left; false, with SDL's
   // error set, when the compositor's shared memory will not take it.
@@ -64,10 +68,14 @@ class WaylandSeat {
   // The pointer is over the window (not its decorations) since the enter numbered `enterSerial_`.
   bool over_ = false;
   uint32_t enterSerial_ = 0;
+  int scale_ = 1;
+  // In the window's pixels.
   int x_ = 0;
   int y_ = 0;
   bool visible_ = true;
   wl_surface* cursor_ = nullptr;
+  // The scale its buffer is drawn at.
+  int cursorScale_ = 1;
   wl_buffer* image_ = nullptr;
 
   xkb_context* xkb_ = nullptr;

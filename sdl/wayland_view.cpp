@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "host/pixels.h"
+#include "machine/floor_div.h"
 #include "sdl/report.h"
 #include "sdl/shared_memory.h"
 #include "sdl/wayland_window.h"
@@ -69,12 +70,42 @@ void Released(void* data, wl_buffer* /*buffer*/) {
   static_cast<bool*>(data)[0] = false;
 }
 
-void Damage(wl_surface* surface, const WindowRect& r) {
+// `r` in the pixels of a buffer drawn at `scale`.
+void Damage(wl_surface* surface, const WindowRect& r, int scale) {
   if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface)) >=
       WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
     wl_surface_damage_buffer(surface, r.x, r.y, r.width, r.height);
   } else {
-    wl_surface_damage(surface, r.x, r.y, r.width, r.height);
+    const int x = FloorDiv(r.x, scale);
+    const int y = FloorDiv(r.y, scale);
+    wl_surface_damage(surface, x, y, FloorDiv(r.x + r.width + scale - 1, scale) - x,
+                      FloorDiv(r.y + r.height + scale - 1, scale) - y);
+  }
+}
+
+// Draws the window's pixels `part`, laid out as `layout` has it (whole screen pixels), into `into`,
+// the pixel at the top left of `part`: screen pixels cut by its edges in part, the bars black.
+void DrawWindowPart(const uint8_t* frame, const Layout& layout, const WindowRect& part,
+                    const PixelPalette& palette, const PixelTarget& into) {
+  const int s = layout.scale;
+  auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(into.pixels + y * into.pitch); };
+  for (int y = 0; y < part.height;) {
+    const int sy = FloorDiv(part.y + y - layout.offsetY, s);
+    // The rows that show the same screen row, or one row of a bar.
+    const bool bar = sy < 0 || sy >= machine::kScreenHeight;
+    const int rows = bar ? 1 : std::min(part.height, layout.offsetY + (sy + 1) * s - part.y) - y;
+    uint32_t* row = rowAt(y);
+    for (int x = 0; x < part.width;) {
+      const int sx = FloorDiv(part.x + x - layout.offsetX, s);
+      const int end = std::min(part.width, layout.offsetX + (sx + 1) * s - part.x);
+      const bool shown = !bar && sx >= 0 && sx < machine::kScreenWidth;
+      std::fill(row + x, row + end, shown ? palette[frame[sy * machine::kScreenWidth + sx]] : 0U);
+      x = end;
+    }
+    for (int copy = y + 1; copy < y + rows; ++copy) {
+      std::memcpy(rowAt(copy), row, static_cast<size_t>(part.width) * 4);
+    }
+    y += rows;
   }
 }
 
@@ -85,7 +116,8 @@ std::unique_ptr<View> WaylandView::Make(const WaylandWindow& window) {
 }
 
 WaylandView::WaylandView(const WaylandWindow& window)
-    : display_(window.Display()),
+    : owner_(window),
+      display_(window.Display()),
       compositor_(window.Compositor()),
       subcompositor_(window.Subcompositor()),
       shm_(window.Shm()),
@@ -178,9 +210,30 @@ void WaylandView::DropAll() {
   size_ = {};
 }
 
+WindowRect WaylandView::PatchArea(const ScreenRect& rect) const {
+  const WindowRect in = InWindow(rect, size_.width, size_.height);
+  const int x0 = FloorDiv(in.x, scale_) * scale_;
+  const int y0 = FloorDiv(in.y, scale_) * scale_;
+  const int x1 = std::min(FloorDiv(in.x + in.width + scale_ - 1, scale_) * scale_, size_.width);
+  const int y1 = std::min(FloorDiv(in.y + in.height + scale_ - 1, scale_) * scale_, size_.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ScreenRect WaylandView::ShownIn(const WindowRect& at) const {
+  const Layout layout = LayoutFor(size_.width, size_.height);
+  const ScreenPoint first = ScreenPointAt(layout, at.x, at.y);
+  const ScreenPoint last = ScreenPointAt(layout, at.x + at.width - 1, at.y + at.height - 1);
+  return {std::clamp(first.x, 0, machine::kScreenWidth),
+          std::clamp(first.y, 0, machine::kScreenHeight),
+          std::clamp(last.x + 1, 0, machine::kScreenWidth),
+          std::clamp(last.y + 1, 0, machine::kScreenHeight)};
+}
+
 View::Readiness WaylandView::Prepare(WindowSize shown) {
-  if (window_ == nullptr || shown.width != size_.width || shown.height != size_.height) {
+  if (window_ == nullptr || shown.width != size_.width || shown.height != size_.height ||
+      owner_.BufferScale() != scale_) {
     DropAll();
+    scale_ = owner_.BufferScale();
     window_ = MakeBuffer(shown.width, shown.height, "slide-frames");
     if (window_ == nullptr) {
       Warn("cannot draw in the window", "making the shared frames");
@@ -189,7 +242,7 @@ View::Readiness WaylandView::Prepare(WindowSize shown) {
     // Nothing under the frame need be drawn.
     wl_region* opaque = wl_compositor_create_region(compositor_);
     if (opaque != nullptr) {
-      wl_region_add(opaque, 0, 0, shown.width, shown.height);
+      wl_region_add(opaque, 0, 0, shown.width / scale_, shown.height / scale_);
       wl_surface_set_opaque_region(surface_, opaque);
       wl_region_destroy(opaque);
     }
@@ -215,7 +268,8 @@ bool WaylandView::Show(const uint8_t* frame, const uint8_t* before, ScreenRect c
   bool shown = false;
   if (!window_->busy) {
     shown = ShowInWindowBuffer(frame, changed, whole);
-  } else if (whole || subcompositor_ == nullptr) {
+  } else if (whole || subcompositor_ == nullptr || LayoutFor(size_.width, size_.height).Fitted()) {
+    // A fitted picture is drawn whole: its pixels are shades of several screen pixels each.
     shown = ShowInNewWindowBuffer(frame);
   } else {
     shown = true;
@@ -283,8 +337,7 @@ bool WaylandView::ShowInPatch(const uint8_t* frame, ScreenRect changed) {
       size_t best = 0;
       int64_t bestArea = std::numeric_limits<int64_t>::max();
       for (size_t i = 0; i < patches_.size(); ++i) {
-        const int64_t area =
-            Area(InWindow(Union(rect, patches_[i].rect), size_.width, size_.height));
+        const int64_t area = Area(PatchArea(Union(rect, patches_[i].rect)));
         if (!joined[i] && area < bestArea) {
           best = i;
           bestArea = area;
@@ -298,11 +351,14 @@ bool WaylandView::ShowInPatch(const uint8_t* frame, ScreenRect changed) {
       break;
     }
   }
+  // A patch is whole units of the compositor's: its pixels may show a little more of the screen.
+  const WindowRect at = PatchArea(rect);
+  rect = ShownIn(at);
   // Patches as large as the window would cost as much as a second buffer of its size.
-  int64_t patched = Area(InWindow(rect, size_.width, size_.height));
+  int64_t patched = Area(at);
   for (size_t i = 0; i < patches_.size(); ++i) {
     if (!joined[i]) {
-      patched += Area(InWindow(patches_[i].rect, size_.width, size_.height));
+      patched += Area(patches_[i].at);
     }
   }
   if (2 * patched >= int64_t{size_.width} * size_.height) {
@@ -316,23 +372,21 @@ bool WaylandView::ShowInPatch(const uint8_t* frame, ScreenRect changed) {
   Patch* into = nullptr;
   for (size_t i = 0; i < patches_.size(); ++i) {
     Patch& p = patches_[i];
-    const bool same = joined[i] && p.rect.x0 == rect.x0 && p.rect.y0 == rect.y0 &&
-                      p.rect.x1 == rect.x1 && p.rect.y1 == rect.y1;
+    const bool same = joined[i] && p.at == at;
     (joined[i] && !same ? gone : kept).push_back(std::move(p));
   }
   patches_ = std::move(kept);
   for (Patch& p : patches_) {
-    if (p.rect.x0 == rect.x0 && p.rect.y0 == rect.y0 && p.rect.x1 == rect.x1 &&
-        p.rect.y1 == rect.y1) {
+    if (p.at == at) {
       into = &p;
     }
   }
   if (into == nullptr) {
     Patch made;
+    made.at = at;
     made.rect = rect;
     made.surface = wl_compositor_create_surface(compositor_);
     wl_region* none = wl_compositor_create_region(compositor_);
-    const WindowRect at = InWindow(rect, size_.width, size_.height);
     wl_region* opaque = wl_compositor_create_region(compositor_);
     if (made.surface != nullptr) {
       made.subsurface = wl_subcompositor_get_subsurface(subcompositor_, made.surface, surface_);
@@ -353,11 +407,14 @@ bool WaylandView::ShowInPatch(const uint8_t* frame, ScreenRect changed) {
     // The pointer and the keyboard stay the window's: what happens over a patch happens over it.
     wl_surface_set_input_region(made.surface, none);
     wl_region_destroy(none);
-    wl_region_add(opaque, 0, 0, at.width, at.height);
+    wl_region_add(opaque, 0, 0, at.width / scale_, at.height / scale_);
     wl_surface_set_opaque_region(made.surface, opaque);
     wl_region_destroy(opaque);
+    if (scale_ > 1) {
+      wl_surface_set_buffer_scale(made.surface, scale_);
+    }
     // Set with the window's next commit, as the patch's first buffer is.
-    wl_subsurface_set_position(made.subsurface, at.x, at.y);
+    wl_subsurface_set_position(made.subsurface, at.x / scale_, at.y / scale_);
     patches_.push_back(std::move(made));
     into = &patches_.back();
   }
@@ -369,7 +426,6 @@ bool WaylandView::ShowInPatch(const uint8_t* frame, ScreenRect changed) {
   }
   bool shown = free != nullptr;
   if (shown && *free == nullptr) {
-    const WindowRect at = InWindow(rect, size_.width, size_.height);
     *free = MakeBuffer(at.width, at.height, "slide-patches");
     if (*free != nullptr) {
       (*free)->stale = rect;
@@ -392,15 +448,23 @@ bool WaylandView::DrawPatch(Patch& patch, Buffer& buffer, const uint8_t* frame,
                             ScreenRect changed) {
   static const PixelPalette kXrgb = XrgbPalette();
   const ScreenRect draw = Intersection(Union(buffer.stale, changed), patch.rect);
-  const WindowRect at = InWindow(patch.rect, size_.width, size_.height);
-  const WindowRect part = InWindow(draw, size_.width, size_.height);
-  const int scale = LayoutFor(size_.width, size_.height).scale;
+  const WindowRect& at = patch.at;
+  // All of the patch when all it shows is stale, the edges of whole units with it; else the
+  // pixels of what is, within it.
+  WindowRect part = at;
+  if (draw != patch.rect) {
+    const WindowRect in = InWindow(draw, size_.width, size_.height);
+    const int x0 = std::max(in.x, at.x);
+    const int y0 = std::max(in.y, at.y);
+    part = {x0, y0, std::min(in.x + in.width, at.x + at.width) - x0,
+            std::min(in.y + in.height, at.y + at.height) - y0};
+  }
   SDL_Surface* target = buffer.surface;
   auto* pixels = static_cast<uint8_t*>(target->pixels);
-  ToPixels(frame, draw, kXrgb, scale,
-           {pixels + static_cast<ptrdiff_t>(part.y - at.y) * target->pitch +
-                static_cast<ptrdiff_t>(part.x - at.x) * 4,
-            target->pitch, part.width, part.height});
+  DrawWindowPart(frame, LayoutFor(size_.width, size_.height), part, kXrgb,
+                 {pixels + static_cast<ptrdiff_t>(part.y - at.y) * target->pitch +
+                      static_cast<ptrdiff_t>(part.x - at.x) * 4,
+                  target->pitch, part.width, part.height});
   buffer.stale = kNothing;
   for (std::unique_ptr<Buffer>& other : patch.buffers) {
     if (other != nullptr && other.get() != &buffer) {
@@ -408,7 +472,7 @@ bool WaylandView::DrawPatch(Patch& patch, Buffer& buffer, const uint8_t* frame,
     }
   }
   wl_surface_attach(patch.surface, buffer.buffer, 0, 0);
-  Damage(patch.surface, {part.x - at.x, part.y - at.y, part.width, part.height});
+  Damage(patch.surface, {part.x - at.x, part.y - at.y, part.width, part.height}, scale_);
   wl_surface_commit(patch.surface);
   buffer.busy = true;
   return true;
@@ -442,8 +506,14 @@ void WaylandView::WatchFrames() {
 bool WaylandView::CommitWindow(Buffer* buffer, const WindowRect& damage) {
   WatchFrames();
   if (buffer != nullptr) {
+    // With the buffer drawn at it, never before: a scale that does not divide the buffer's size
+    // is an error.
+    if (scale_ != committedScale_) {
+      wl_surface_set_buffer_scale(surface_, scale_);
+      committedScale_ = scale_;
+    }
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    Damage(surface_, damage);
+    Damage(surface_, damage, scale_);
     buffer->busy = true;
   }
   // Without a buffer, the commit puts on the window what its patches were given.

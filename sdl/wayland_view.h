@@ -66,12 +66,18 @@ class WaylandView : public View {
   struct Patch {
     wl_surface* surface = nullptr;
     wl_subsurface* subsurface = nullptr;
-    // Its part of the screen.
+    // The window's pixels it covers, whole units of the compositor's each way, and the part of the
+    // screen they show, whole or in part.
+    WindowRect at;
     ScreenRect rect;
     std::array<std::unique_ptr<Buffer>, 2> buffers;
   };
 
   explicit WaylandView(const WaylandWindow& window);
+  // The window's pixels a patch over `rect` covers: those that show it, out to whole units.
+  WindowRect PatchArea(const ScreenRect& rect) const;
+  // The screen pixels shown, whole or in part, in `at`.
+  ScreenRect ShownIn(const WindowRect& at) const;
   // A buffer of `width` x `height` pixels; nullptr, with SDL's error set, when none can be had.
   std::unique_ptr<Buffer> MakeBuffer(int width, int height, const char* name);
   static void DropBuffer(std::unique_ptr<Buffer>& b);
@@ -92,12 +98,17 @@ class WaylandView : public View {
   void DropAll();
 
   // The window's, borrowed.
+  const WaylandWindow& owner_;
   wl_display* display_;
   wl_compositor* compositor_;
   wl_subcompositor* subcompositor_;
   wl_shm* shm_;
   wl_surface* surface_;
+  // In the buffer's pixels, and its pixels to one of the compositor's units.
   WindowSize size_{};
+  int scale_ = 1;
+  // The scale the window's surface was last given.
+  int committedScale_ = 1;
   std::unique_ptr<Buffer> window_;
   std::vector<Patch> patches_;
   // Those to drop once the window's next commit has taken them off.

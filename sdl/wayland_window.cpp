@@ -118,6 +118,7 @@ struct WaylandWindow::Events {
   static void Done(void* data, wl_output* output) {
     WaylandWindow& w = Of(data);
     if (output == w.on_) {
+      w.Rescale();
       PushWindowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED);
     }
   }
@@ -142,6 +143,7 @@ struct WaylandWindow::Events {
     WaylandWindow& w = Of(data);
     if (w.on_ != output) {
       w.on_ = output;
+      w.Rescale();
       PushWindowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED);
     }
   }
@@ -234,6 +236,9 @@ bool WaylandWindow::Decorate(const char* title, std::string& error) {
     return false;
   }
   wl_surface_add_listener(surface_, &Events::kSurface, this);
+  const OutputStart start = StartOn(Showing());
+  bufferScale_ = start.bufferScale;
+  floating_ = start.size;
   if (seatName_ != 0) {
     MakeSeat();
   }
@@ -248,11 +253,9 @@ bool WaylandWindow::Decorate(const char* title, std::string& error) {
     error = "libdecor cannot decorate the window (" + decorError_ + ")";
     return false;
   }
-  floating_ = StartSize();
   libdecor_frame_set_title(frame_, title);
   libdecor_frame_set_app_id(frame_, "slide");
-  libdecor_frame_set_min_content_size(frame_, machine::kScreenWidth, machine::kScreenHeight);
-  libdecor_frame_set_max_content_size(frame_, kMaxWindowSide, kMaxWindowSide);
+  SetLimits();
   libdecor_frame_map(frame_);
   for (int tries = 0; !configured_ && decorError_.empty() && tries < kConfigureTries; ++tries) {
     if (wl_display_roundtrip(display_) < 0) {
@@ -274,6 +277,7 @@ void WaylandWindow::MakeSeat() {
     return;
   }
   seat_ = std::make_unique<WaylandSeat>(seat, surface_, compositor_, shm_);
+  seat_->SetScale(bufferScale_);
   seat_->ShowPointer(pointerShown_);
   if (pointerImage_.width > 0) {
     seat_->SetPointerImage(pointerImage_);
@@ -330,7 +334,8 @@ void WaylandWindow::Configure(libdecor_configuration* configuration) {
       asked.width <= 0 || asked.height <= 0) {
     asked = floating_;
   }
-  const WindowSize size = WithinWindowLimit(asked);
+  const int largest = kMaxWindowSide / bufferScale_;
+  const WindowSize size{std::min(asked.width, largest), std::min(asked.height, largest)};
   if (floating) {
     floating_ = size;
   }
@@ -343,7 +348,7 @@ void WaylandWindow::Configure(libdecor_configuration* configuration) {
   if (size != size_) {
     size_ = size;
     if (!first) {
-      PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, size.width, size.height);
+      PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, Size().width, Size().height);
     }
   } else if (!first) {
     // The answer to the compositor, and the decorations libdecor drew for it (their surfaces wait
@@ -366,17 +371,57 @@ const WaylandWindow::Output* WaylandWindow::Showing() const {
   return outputs_.empty() ? nullptr : &outputs_.front();
 }
 
-// As on X11, the largest whole scale that fits the output, in the compositor's units: an output of
-// scale 2 shows each of them as two pixels each way.
-WindowSize WaylandWindow::StartSize() const {
-  const Output* o = Showing();
-  int scale = 1;
-  if (o != nullptr && o->width > 0 && o->height > 0) {
-    const int width = o->width / o->scale;
-    const int height = o->height / o->scale;
-    scale = o->sideways ? StartScale(height, width) : StartScale(width, height);
+// As on X11, the largest whole scale that fits the output, in its pixels; an output of scale 2
+// shows each of the compositor's units as two of them each way.
+OutputStart WaylandWindow::StartOn(const Output* output) const {
+  if (output == nullptr || output->width <= 0 || output->height <= 0) {
+    return StartOnOutput(0, 0, 1);
   }
-  return {machine::kScreenWidth * scale, machine::kScreenHeight * scale};
+  const int width = output->sideways ? output->height : output->width;
+  const int height = output->sideways ? output->width : output->height;
+  // A compositor without buffer scales takes every buffer in units.
+  if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(compositor_)) <
+      WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
+    return StartOnOutput(width / output->scale, height / output->scale, 1);
+  }
+  return StartOnOutput(width, height, output->scale);
+}
+
+void WaylandWindow::SetLimits() {
+  // The screen's own size in pixels, in whole units.
+  const int b = bufferScale_;
+  libdecor_frame_set_min_content_size(frame_, (machine::kScreenWidth + b - 1) / b,
+                                      (machine::kScreenHeight + b - 1) / b);
+  libdecor_frame_set_max_content_size(frame_, kMaxWindowSide / b, kMaxWindowSide / b);
+}
+
+void WaylandWindow::Rescale() {
+  const int scale = StartOn(Showing()).bufferScale;
+  if (!configured_ || scale == bufferScale_) {
+    return;
+  }
+  bufferScale_ = scale;
+  SetLimits();
+  if (seat_ != nullptr) {
+    seat_->SetScale(scale);
+    if (pointerImage_.width > 0 && !seat_->SetPointerImage(pointerImage_)) {
+      Warn("cannot make the pointer", "the pointer's shared memory");
+    }
+  }
+  // The window keeps its size in units, as the compositor keeps other windows', and so the same
+  // size on the new output; but a window of its own size grows to the smallest that holds the
+  // screen's pixels, which one from a small output of a large scale may not.
+  const WindowSize least{(machine::kScreenWidth + scale - 1) / scale,
+                         (machine::kScreenHeight + scale - 1) / scale};
+  if (libdecor_frame_is_floating(frame_) &&
+      (size_.width < least.width || size_.height < least.height)) {
+    size_ = {std::max(size_.width, least.width), std::max(size_.height, least.height)};
+    floating_ = size_;
+    libdecor_state* taken = libdecor_state_new(size_.width, size_.height);
+    libdecor_frame_commit(frame_, taken, nullptr);
+    libdecor_state_free(taken);
+  }
+  PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, Size().width, Size().height);
 }
 
 Clock::duration WaylandWindow::Refresh() const {

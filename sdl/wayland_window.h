@@ -49,8 +49,14 @@ class WaylandWindow final : public Window {
   wl_shm* Shm() const { return shm_; }
   // nullptr where the compositor has no subsurfaces.
   wl_subcompositor* Subcompositor() const { return subcompositor_; }
-  // The content's size in the compositor's units.
-  WindowSize Size() const override { return size_; }
+  // The content's size in the pixels of its buffer: its size in the compositor's units times the
+  // buffer scale.
+  WindowSize Size() const override {
+    return {size_.width * bufferScale_, size_.height * bufferScale_};
+  }
+  // Pixels of the window's buffer to one of the compositor's units, each way: the scale of the
+  // output it is on, where the compositor takes buffers drawn at a scale (see StartOnOutput).
+  int BufferScale() const { return bufferScale_; }
   // On the output the window is on (or was last on).
   Clock::duration Refresh() const override;
 
@@ -96,7 +102,12 @@ class WaylandWindow final : public Window {
   void MakeSeat();
   void Configure(libdecor_configuration* configuration);
   const Output* Showing() const;
-  WindowSize StartSize() const;
+  OutputStart StartOn(const Output* output) const;
+  // The smallest and largest content in units, which the buffer scale sets.
+  void SetLimits();
+  // The window has come onto another output, or its output has changed: draws at the buffer scale
+  // that output wants.
+  void Rescale();
 
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
@@ -115,7 +126,9 @@ class WaylandWindow final : public Window {
   // libdecor found the compositor unfit, and said why.
   std::string decorError_;
   bool configured_ = false;
+  // In the compositor's units.
   WindowSize size_;
+  int bufferScale_ = 1;
   // The size to go back to from maximised or fullscreen, where the compositor leaves it to us.
   WindowSize floating_;
   bool maximised_ = false;

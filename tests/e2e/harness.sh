@@ -31,6 +31,8 @@ E2E_WAYLAND=${E2E_WAYLAND:-}
 
 E2E_XVFB_PID=""
 E2E_WESTON_PID=""
+E2E_SWAY_PID=""
+E2E_SWAY_DIR=""
 E2E_WM_PID=""
 E2E_SLIDE_PID=""
 E2E_WIN=""
@@ -93,6 +95,10 @@ e2e_cleanup() {
   fi
   if [[ -n $E2E_WESTON_PID ]]; then
     e2e_stop "$E2E_WESTON_PID"
+  fi
+  if [[ -n $E2E_SWAY_PID ]]; then
+    e2e_stop "$E2E_SWAY_PID"
+    rm -rf "$E2E_SWAY_DIR"
   fi
   if [[ -n $E2E_WM_PID ]]; then
     e2e_stop "$E2E_WM_PID"
@@ -179,10 +185,16 @@ e2e_window_manager_running() {
 # weston draws its output into an X window at the top left of the display, a little smaller than
 # the display: the pointer must be able to leave it. weston follows the X pointer by its relative
 # motion, and takes its place as it is only when the pointer enters the window. A journey may set
-# the output's size, and its scale (how many of its pixels a unit of a window's size takes).
+# the output's size in weston's units, and its scale (how many of its pixels a unit of a window's
+# size takes): the X window, the output's pixels, is the size times the scale. weston says where
+# windows are in units; the harness turns them into the pixels of the X display.
 E2E_WESTON_W=${E2E_WESTON_W:-1900}
 E2E_WESTON_H=${E2E_WESTON_H:-1200}
 E2E_WESTON_SCALE=${E2E_WESTON_SCALE:-1}
+# E2E_WESTON_SECOND=WIDTHxHEIGHT gives weston a second output of that many pixels at scale 1, right
+# of the first in weston's space; its X window lies at the top left of the display, the first's
+# below it. The harness looks at the first until e2e_second_output.
+E2E_WESTON_SECOND=${E2E_WESTON_SECOND:-}
 
 # weston in its X window, with a runtime folder of its own. Its scene graph, which tells where the
 # game's window is, is read through its debug interface. No screen saver, no animations: the shots
@@ -208,9 +220,15 @@ close-animation=none
 startup-animation=none
 focus-animation=none
 INI
+  local -a outputs=(--width="$E2E_WESTON_W" --height="$E2E_WESTON_H" --scale="$E2E_WESTON_SCALE")
+  if [[ -n $E2E_WESTON_SECOND ]]; then
+    # Each output as the configuration has it, which a size on the command line would override.
+    printf '\n[output]\nname=screen0\nmode=%dx%d\nscale=%d\n\n[output]\nname=screen1\nmode=%s\nscale=1\n' \
+      "$E2E_WESTON_W" "$E2E_WESTON_H" "$E2E_WESTON_SCALE" "$E2E_WESTON_SECOND" >>"$E2E_TMP/weston.ini"
+    outputs=(--output-count=2)
+  fi
   weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --use-pixman \
-    --socket="$WAYLAND_DISPLAY" --width="$E2E_WESTON_W" --height="$E2E_WESTON_H" \
-    --scale="$E2E_WESTON_SCALE" --debug \
+    --socket="$WAYLAND_DISPLAY" "${outputs[@]}" --debug \
     --log="$E2E_ART/weston.log" >/dev/null 2>&1 &
   E2E_WESTON_PID=$!
   local end=$((SECONDS + 20))
@@ -223,13 +241,52 @@ INI
     ((SECONDS < end)) || e2e_fail "weston did not answer within 20s (see $E2E_ART/weston.log)"
     sleep 0.1
   done
+  local first
+  first=$(xdotool search --class '^Weston Compositor$' | head -n1)
+  if [[ -n $E2E_WESTON_SECOND ]]; then
+    local second=""
+    until first=$(e2e_weston_window screen0) && second=$(e2e_weston_window screen1); do
+      ((SECONDS < end)) || e2e_fail "weston showed no second output within 20s"
+      sleep 0.1
+    done
+    xdotool windowmove "$second" 0 0
+    xdotool windowmove "$first" 0 $((${E2E_WESTON_SECOND#*x} + 2))
+  fi
   local info
-  info=$(xwininfo -id "$(xdotool search --class '^Weston Compositor$' | head -n1)")
+  info=$(xwininfo -id "$first")
   E2E_WESTON_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
   E2E_WESTON_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
   # Out of weston's window and back in, so that weston's pointer is where the X pointer is.
-  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W + 10)) $((E2E_WESTON_Y + E2E_WESTON_H + 10))
-  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+  e2e_pointer_to_output_corner 10
+  e2e_pointer_to_output_corner -1
+}
+
+# weston's X window that shows the output named $1.
+e2e_weston_window() {
+  local w
+  for w in $(xdotool search --class '^Weston Compositor$'); do
+    if [[ $(xdotool getwindowname "$w") == "Weston Compositor - $1" ]]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# From now on the harness looks at the second output: one of scale 1 and weston's units, right of
+# the first, whose X window is at the top left of the display.
+e2e_second_output() {
+  E2E_WESTON_X=$((-E2E_WESTON_W))
+  E2E_WESTON_Y=0
+  E2E_WESTON_W=$((E2E_WESTON_W + ${E2E_WESTON_SECOND%x*}))
+  E2E_WESTON_H=${E2E_WESTON_SECOND#*x}
+  E2E_WESTON_SCALE=1
+}
+
+# The X pointer OFFSET pixels right of and below the last pixel of weston's output.
+e2e_pointer_to_output_corner() {
+  xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W * E2E_WESTON_SCALE - 1 + $1)) \
+    $((E2E_WESTON_Y + E2E_WESTON_H * E2E_WESTON_SCALE - 1 + $1))
 }
 
 # The game's window in weston's scene graph, as "X0 Y0 X1 Y1" in weston's output; nothing until
@@ -255,6 +312,37 @@ e2e_pointer_parked() {
   grep -q 'repaint status: no repaint' <<<"$graph" || sleep "$E2E_BEAT"
 }
 
+# e2e_start_sway [CONFIG_LINE]...: sway, headless and with no input devices, a tiling compositor,
+# its IPC socket in $E2E_SWAY_SOCKET and its display at $E2E_SWAY_DIR/wayland-1. It will not run
+# as root: there it runs as nobody, in a folder of that user's that root's clients may still reach.
+# Where sway is not installed or cannot run, the journey ends with status 77, a skip.
+e2e_start_sway() {
+  if ! command -v sway >/dev/null 2>&1 || ! command -v swaymsg >/dev/null 2>&1; then
+    e2e_note "sway is not installed (Debian package sway): this journey cannot run"
+    exit 77
+  fi
+  E2E_SWAY_DIR=$(mktemp -d)
+  local as=()
+  if [[ $(id -u) -eq 0 ]]; then
+    chown nobody: "$E2E_SWAY_DIR"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  printf '%s\n' "$@" >"$E2E_SWAY_DIR/config"
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_SWAY_DIR" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${as[@]}" sway -c "$E2E_SWAY_DIR/config" \
+    >"$E2E_ART/sway.log" 2>&1 &
+  E2E_SWAY_PID=$!
+  e2e_wait_for 20 "sway to take clients" e2e_sway_up
+}
+e2e_sway_up() {
+  if ! e2e_running "$E2E_SWAY_PID"; then
+    tail -n 5 "$E2E_ART/sway.log" | sed 's/^/sway: /' >&2
+    e2e_note "sway ended at start: this journey cannot run here"
+    exit 77
+  fi
+  E2E_SWAY_SOCKET=$(compgen -G "$E2E_SWAY_DIR/sway-ipc.*.sock") && [[ -S $E2E_SWAY_DIR/wayland-1 ]]
+}
+
 # Reads where the window is and how the game lays its screen out in it: the largest whole scale
 # that fits, centred; in a window smaller than the screen either way, the screen fitted to it with
 # its shape kept, centred. The picture is $E2E_PW x $E2E_PH window pixels at $E2E_OX,$E2E_OY.
@@ -264,10 +352,10 @@ e2e_geometry() {
     local x0 y0 x1 y1
     read -r x0 y0 x1 y1 <<<"$(e2e_wayland_window)"
     [[ -n $y1 ]] || e2e_fail "weston shows no window named SLIDE"
-    E2E_WX=$((E2E_WESTON_X + x0))
-    E2E_WY=$((E2E_WESTON_Y + y0))
-    E2E_WW=$((x1 - x0))
-    E2E_WH=$((y1 - y0))
+    E2E_WX=$((E2E_WESTON_X + x0 * E2E_WESTON_SCALE))
+    E2E_WY=$((E2E_WESTON_Y + y0 * E2E_WESTON_SCALE))
+    E2E_WW=$(((x1 - x0) * E2E_WESTON_SCALE))
+    E2E_WH=$(((y1 - y0) * E2E_WESTON_SCALE))
   else
     if ! info=$(xwininfo -id "$E2E_WIN" 2>&1); then
       e2e_expect_running "while its window was looked at"
@@ -278,6 +366,11 @@ e2e_geometry() {
     E2E_WW=$(sed -n 's/^ *Width: *//p' <<<"$info")
     E2E_WH=$(sed -n 's/^ *Height: *//p' <<<"$info")
   fi
+  e2e_layout
+}
+
+# The layout of the screen in a window of $E2E_WW x $E2E_WH, as e2e_geometry reads it.
+e2e_layout() {
   local sx=$((E2E_WW / E2E_SCREEN_W)) sy=$((E2E_WH / E2E_SCREEN_H)) w=$E2E_WW h=$E2E_WH
   E2E_SCALE=$((sx < sy ? sx : sy))
   E2E_PW=$((E2E_SCREEN_W * E2E_SCALE))
@@ -417,11 +510,15 @@ e2e_key() {
 }
 
 # What a window manager does for the close button. On Wayland the button is the one libdecor draws
-# at the right end of the title bar, above the window's right edge.
+# at the right end of the title bar, above the window's right edge: the bar is 24 units high, its
+# buttons 32 units apart.
+e2e_title_bar() {
+  xdotool mousemove $((E2E_WX + E2E_WW - $1 * E2E_WESTON_SCALE)) $((E2E_WY - 12 * E2E_WESTON_SCALE))
+}
 e2e_close_button() {
   if [[ -n $E2E_WAYLAND ]]; then
     e2e_geometry
-    xdotool mousemove $((E2E_WX + E2E_WW - 16)) $((E2E_WY - 12))
+    e2e_title_bar 16
     sleep "$E2E_BEAT"
     xdotool click 1
     return
@@ -451,7 +548,7 @@ e2e_grab() {
   if [[ -n $E2E_WAYLAND ]]; then
     local here
     here=$(e2e_pointer_root)
-    xdotool mousemove $((E2E_WESTON_X + E2E_WESTON_W - 1)) $((E2E_WESTON_Y + E2E_WESTON_H - 1))
+    e2e_pointer_to_output_corner 0
     e2e_wait_for 10 "weston to draw its pointer out of the way" e2e_pointer_parked
     timeout 10 "$E2E_IMPORT" -silent -window root -crop "${E2E_WW}x$E2E_WH+$E2E_WX+$E2E_WY" +repage \
       "$E2E_WINDOW_SHOT"

@@ -5,8 +5,14 @@
 # its maximise button has the game draw the screen anew in the larger window, between black bars.
 # When the compositor goes away, the game fails with a line that says so. The window is the game's
 # own, so that no GL driver is loaded for it; where that window cannot be had (sdl-window, with the
-# library that refuses it preloaded), SDL's window stands in and plays the same.
-# CASE names the check; sdl-window takes the library to preload after it.
+# library that refuses it preloaded), SDL's window stands in and plays the same. On an output of
+# scale 2 (scaled-output, its size set by the journey's environment) the window draws the screen
+# sharp in the output's pixels; on a small one, where even one of weston's units a screen pixel is
+# too large, it opens as it would on those pixels without the scale.
+# A window opened on an output of scale 1 beside one of scale 2 (second-output) draws at scale 1
+# there, at the screen's own pixels at least.
+# CASE names the check; sdl-window takes the library to preload after it, scaled-output and
+# second-output the picture tool.
 source "$(dirname "$0")/harness.sh"
 
 [[ -n $E2E_WAYLAND ]] || e2e_fail "wayland.sh runs with E2E_WAYLAND=1"
@@ -20,33 +26,38 @@ weston_pointer() {
 
 # weston draws the image at emulated (x, y), where the pointer stands, and has shown it.
 pointer_drawn_at() {
-  local want
+  local want s=$E2E_WESTON_SCALE
   want=$(e2e_root_xy "$1" "$2")
   read -r wx wy <<<"$want"
   E2E_WHY="weston's pointer image is at $(weston_pointer), the pointer at root $want"
-  [[ $(weston_pointer) == "$((wx - E2E_WESTON_X)) $((wy - E2E_WESTON_Y))" ]] || return 1
+  [[ $(weston_pointer) == "$(((wx - E2E_WESTON_X) / s)) $(((wy - E2E_WESTON_Y) / s))" ]] || return 1
   weston-debug scene-graph | grep -q 'repaint status: no repaint' || sleep "$E2E_BEAT"
 }
 
-# The 32x32 pixels of weston's output from the pointer's tip: the arrow at the screen's scale,
-# black outline and white fill, over the grey of the menu bar.
+# The pixels of weston's output over 16 x 16 screen pixels from the pointer's tip: the arrow at the
+# screen's scale, black outline and white fill, over the grey of the menu bar.
 arrow_shown() {
-  local picture="$E2E_ART/arrow.png" x y
+  local picture="$E2E_ART/arrow.png" x y s=$E2E_SCALE
+  local side=$((16 * s))
   read -r x y <<<"$(e2e_root_xy 400 0)"
-  timeout 10 "$E2E_IMPORT" -silent -window root -crop "32x32+$x+$y" +repage "$picture"
+  # weston draws the image from the whole unit the pointer is in.
+  x=$((x - (x - E2E_WESTON_X) % E2E_WESTON_SCALE))
+  y=$((y - (y - E2E_WESTON_Y) % E2E_WESTON_SCALE))
+  timeout 10 "$E2E_IMPORT" -silent -window root -crop "${side}x$side+$x+$y" +repage "$picture"
   local black white grey
-  black=$(e2e_count "$picture" 0 0 31 31 000000)
-  white=$(e2e_count "$picture" 0 0 31 31 FFFFFF)
-  grey=$(e2e_count "$picture" 0 0 31 31 AAAAAA)
+  black=$(e2e_count "$picture" 0 0 $((side - 1)) $((side - 1)) 000000)
+  white=$(e2e_count "$picture" 0 0 $((side - 1)) $((side - 1)) FFFFFF)
+  grey=$(e2e_count "$picture" 0 0 $((side - 1)) $((side - 1)) AAAAAA)
   E2E_WHY="$black black, $white white and $grey grey pixels in $picture"
-  ((black == 4 * ARROW_OUTLINE && white == 4 * ARROW_FILL && grey == 1024 - black - white))
+  ((black == s * s * ARROW_OUTLINE && white == s * s * ARROW_FILL &&
+    grey == side * side - black - white))
 }
 
 # libdecor's maximise button, then the board kept between black bars, and a click on cell ($1, $2).
 # Its buttons stand 32 pixels apart at the right end of the title bar, the close button last.
 maximised_plays() {
   local ww=$E2E_WW x y
-  xdotool mousemove $((E2E_WX + E2E_WW - 48)) $((E2E_WY - 12))
+  e2e_title_bar 48
   sleep "$E2E_BEAT"
   xdotool click 1
   grown() {
@@ -94,6 +105,70 @@ e2e_wait_for 10 "weston to log the requests made of it" protocol_logged
 if [[ $E2E_CASE == sdl-window ]]; then
   E2E_SLIDE_PRELOAD=${5:?the library that refuses the own window}
 fi
+# The start screen as the same program on the memory host draws it, at the window's size.
+memory_start() {
+  "$PICTURE" start "$E2E_ART/memory-start-x2.png"
+  "$E2E_CONVERT" "$E2E_ART/memory-start-x2.png" -sample "$1!" "$E2E_ART/memory-start.png"
+}
+
+if [[ $E2E_CASE == second-output ]]; then
+  # The first output, of scale 2, is the one the window is first drawn for; weston puts it on the
+  # second, where the pointer is. There it comes to draw at scale 1, grown from 320 x 200 units to
+  # the screen's own pixels.
+  PICTURE=${5:?the picture tool}
+  [[ -n $E2E_WESTON_SECOND ]] || e2e_fail "second-output runs with E2E_WESTON_SECOND"
+  e2e_second_output
+  xdotool mousemove 10 10
+  SDL_VIDEODRIVER=wayland "$E2E_SLIDE" >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
+  E2E_SLIDE_PID=$!
+  e2e_wait_for 20 "the game's window to show in weston" e2e_wayland_mapped
+  grown() {
+    e2e_geometry
+    E2E_WHY="the window is ${E2E_WW}x$E2E_WH at $E2E_WX,$E2E_WY"
+    [[ "${E2E_WW}x$E2E_WH" == 640x400 ]] && ((E2E_WX >= 0))
+  }
+  e2e_wait_for 10 "a window of 640x400 pixels on the output of scale 1" grown
+  # Placed as it was, half as wide, it may reach beyond the output now: by its title bar to the
+  # output's left edge, in two steps.
+  xdotool mousemove $((E2E_WX + 40)) $((E2E_WY - 12))
+  sleep "$E2E_BEAT"
+  xdotool mousedown 1
+  sleep "$E2E_BEAT"
+  dx=$((10 - E2E_WX))
+  xdotool mousemove_relative -- $((dx / 2)) 0
+  sleep "$E2E_BEAT"
+  xdotool mousemove_relative -- $((dx - dx / 2)) 0
+  sleep "$E2E_BEAT"
+  xdotool mouseup 1
+  at_left() {
+    e2e_geometry
+    E2E_WHY="the window is at $E2E_WX,$E2E_WY"
+    ((E2E_WX == 10))
+  }
+  e2e_wait_for 10 "the window at the output's left edge" at_left
+  memory_start 640x400
+  e2e_expect_screen "$E2E_ART/memory-start.png" "the start screen on the output of scale 1"
+  e2e_board_reset "$E2E_SHOT"
+  read -r x y <<<"$(e2e_cell_aim 4 3)"
+  e2e_click "$x" "$y"
+  e2e_board_slide 4 3
+  e2e_expect_board "a click on (4,3) on the output of scale 1"
+  e2e_note "opened on the output of scale 1, the window drew 640x400 pixels there and played"
+  e2e_key Escape
+  e2e_expect_exit 10
+  e2e_stop "$PROTOCOL_PID"
+  exit 0
+fi
+
+if [[ $E2E_CASE == scaled-output ]]; then
+  PICTURE=${5:?the picture tool}
+  OUTPUT_W=$((E2E_WESTON_W * E2E_WESTON_SCALE))
+  OUTPUT_H=$((E2E_WESTON_H * E2E_WESTON_SCALE))
+  # The screen's scale in pixels the window opens at, by the output's pixels at scale 2.
+  declare -A OPENS_AT=([1366x768]=1 [1900x1200]=2)
+  ((E2E_WESTON_SCALE == 2)) || e2e_fail "scaled-output runs at scale 2"
+  OPEN_SCALE=${OPENS_AT[${OUTPUT_W}x$OUTPUT_H]:?no start scale is known for ${OUTPUT_W}x$OUTPUT_H}
+fi
 e2e_start_slide
 e2e_shot start
 e2e_board_reset "$E2E_SHOT"
@@ -122,9 +197,9 @@ case $E2E_CASE in
     read -r x0 y0 <<<"$E2E_WX $E2E_WY"
     # weston puts a new window anywhere in its output; it moves 150 pixels each way towards the
     # middle, in two steps, by the middle of its title bar.
-    dx=$((E2E_WX + E2E_WW / 2 < E2E_WESTON_X + E2E_WESTON_W / 2 ? 75 : -75))
-    dy=$((E2E_WY + E2E_WH / 2 < E2E_WESTON_Y + E2E_WESTON_H / 2 ? 75 : -75))
-    xdotool mousemove $((E2E_WX + E2E_WW / 2)) $((E2E_WY - 12))
+    dx=$((E2E_WX + E2E_WW / 2 < E2E_WESTON_X + E2E_WESTON_W * E2E_WESTON_SCALE / 2 ? 75 : -75))
+    dy=$((E2E_WY + E2E_WH / 2 < E2E_WESTON_Y + E2E_WESTON_H * E2E_WESTON_SCALE / 2 ? 75 : -75))
+    xdotool mousemove $((E2E_WX + E2E_WW / 2)) $((E2E_WY - 12 * E2E_WESTON_SCALE))
     sleep "$E2E_BEAT"
     xdotool mousedown 1
     sleep "$E2E_BEAT"
@@ -173,6 +248,49 @@ case $E2E_CASE in
     maximised_plays 3 3
     e2e_note "without the game's own window, SDL's draws through its renderer and plays, maximised too"
     ;;
+  scaled-output)
+    # The window's buffer is the output's pixels, the screen whole pixels of them: on 1366 x 768 one
+    # a screen pixel, as on X11 on those pixels, where 640 x 400 units would be 1280 x 800 pixels,
+    # the title bar off the top and the bottom cut off. All of it is on the output, libdecor's title
+    # bar of 24 units too.
+    k=$OPEN_SCALE
+    [[ "${E2E_WW}x$E2E_WH" == "$((640 * k))x$((400 * k))" ]] ||
+      e2e_fail "the window opened ${E2E_WW}x$E2E_WH pixels, not $((640 * k))x$((400 * k))"
+    ((E2E_WX >= E2E_WESTON_X && E2E_WY - 24 * E2E_WESTON_SCALE >= E2E_WESTON_Y &&
+      E2E_WX + E2E_WW <= E2E_WESTON_X + OUTPUT_W && E2E_WY + E2E_WH <= E2E_WESTON_Y + OUTPUT_H)) ||
+      e2e_fail "the window at $E2E_WX,$E2E_WY, ${E2E_WW}x$E2E_WH is not all on the output"
+    # The smallest size the window asks for is the screen's own pixels, its title bar below them.
+    grep -Eq 'xdg_toplevel@[0-9]+\.set_min_size\(320, ' "$E2E_ART/protocol.log" ||
+      e2e_fail "the window asks for another smallest size than 320 units wide (see $E2E_ART/protocol.log)"
+    # The same program on the memory host draws the start screen the window must show, in every
+    # pixel of the output. weston blends the pixels along a window's edges with what lies beside
+    # them on a scaled output, whatever the window drew (a window of units, drawn as before, shows
+    # it as well): within them.
+    memory_start "${E2E_WW}x$E2E_WH"
+    sharp() {
+      e2e_shot "the start screen" || return 1
+      E2E_WHY="the window, kept beside $E2E_SHOT, against the memory host's start screen"
+      local window="${E2E_SHOT%.png}-window.png"
+      "$E2E_CONVERT" "$E2E_WINDOW_SHOT" "$window"
+      [[ $(e2e_region "$window" 1 1 $((E2E_WW - 2)) $((E2E_WH - 2))) == \
+        "$(e2e_region "$E2E_ART/memory-start.png" 1 1 $((E2E_WW - 2)) $((E2E_WH - 2)))" ]]
+    }
+    e2e_wait_for 10 "the start screen, pixel for pixel" sharp
+    # The arrow at the screen's scale, and a click where the pointer is, in the buffer's pixels.
+    e2e_move 400 0
+    e2e_wait_for 10 "weston to draw the pointer over the menu bar" pointer_drawn_at 400 0
+    ARROW_OUTLINE=43
+    ARROW_FILL=52
+    e2e_wait_for 10 "the game's arrow over the menu bar" arrow_shown
+    read -r x y <<<"$(e2e_cell_aim 4 3)"
+    e2e_click "$x" "$y"
+    e2e_board_slide 4 3
+    e2e_expect_board "a click on (4,3)"
+    # Maximised on 1366 x 768, the screen lies an odd number of pixels from the left, where no
+    # patch of whole units can start.
+    maximised_plays 4 4
+    e2e_note "on ${OUTPUT_W}x$OUTPUT_H pixels at scale 2 the window opens ${E2E_WW}x$E2E_WH pixels, sharp, and plays, maximised too"
+    ;;
   minimised-rests)
     # weston tells no client that its window is minimised, only no longer that a frame it was given
     # has been shown: the game rests then, as in a minimised window on X11. The fastest shuffle,
@@ -183,7 +301,7 @@ case $E2E_CASE in
     e2e_expect_moving "the shuffle"
     read -r shown _ <<<"$(cost 2)"
     ((${shown%.*} > 20)) || e2e_fail "the shown shuffle took only $shown % of a core"
-    xdotool mousemove $((E2E_WX + E2E_WW - 80)) $((E2E_WY - 12))
+    e2e_title_bar 80
     sleep "$E2E_BEAT"
     xdotool click 1
     e2e_wait_for 10 "weston to minimise the window" eval '[[ -z $(e2e_wayland_window) ]]'

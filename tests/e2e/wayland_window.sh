@@ -64,7 +64,7 @@ sleep 0.5
 e2e_note "keys by their place, with Shift, and a held key's $repeats repeats that end with it"
 
 ww=$E2E_WW
-xdotool mousemove $((E2E_WX + E2E_WW - 48)) $((E2E_WY - 12))
+e2e_title_bar 48
 sleep "$E2E_BEAT"
 xdotool click 1
 e2e_wait_for 10 "maximised" said '^window maximised'

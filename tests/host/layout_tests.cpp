@@ -59,6 +59,44 @@ TEST(Layout, StartScaleIsTheLargestWholeScaleInNineTenthsOfTheUsableArea) {
   }
 }
 
+TEST(Layout, AWindowOnAScaledOutputOpensAsOnItsPixels) {
+  struct Output {
+    int width;
+    int height;
+    int scale;
+  };
+  struct Case {
+    Output output;
+    host::OutputStart start;
+  };
+  const Case cases[] = {
+      // A multiple of the output's scale fits: so many units a screen pixel, drawn in pixels.
+      {{1920, 1080, 1}, {1, {1280, 800}}},
+      {{3840, 2160, 2}, {2, {1280, 800}}},
+      {{2880, 1800, 2}, {2, {1280, 800}}},
+      {{5120, 2880, 2}, {2, {1920, 1200}}},
+      // Scale 3 fits in its pixels, but only 2, one unit a screen pixel, is a multiple of 2.
+      {{2560, 1600, 2}, {2, {640, 400}}},
+      // One unit a screen pixel would not fit: the output's pixels, as on X11 on those pixels,
+      // the window's units rounded up around them.
+      {{1366, 768, 2}, {2, {320, 200}}},
+      {{1366, 768, 3}, {3, {214, 134}}},
+      {{1920, 1200, 3}, {3, {427, 267}}},
+      // Outputs standing on their side.
+      {{768, 1366, 2}, {2, {320, 200}}},
+      {{1080, 1920, 1}, {1, {640, 400}}},
+      {{2160, 3840, 2}, {2, {640, 400}}},
+      // A scale of nothing counts as 1.
+      {{1366, 768, 0}, {1, {640, 400}}},
+  };
+  for (const Case& c : cases) {
+    const Output& o = c.output;
+    SCOPED_TRACE(std::to_string(o.width) + "x" + std::to_string(o.height) + " at scale " +
+                 std::to_string(o.scale));
+    EXPECT_EQ(host::StartOnOutput(o.width, o.height, o.scale), c.start);
+  }
+}
+
 TEST(Layout, AWindowIsKeptWithinTheLargestSize) {
   struct Case {
     host::WindowSize asked;

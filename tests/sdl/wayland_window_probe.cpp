@@ -42,6 +42,10 @@ bool Draw(host::sdl::WaylandWindow& window) {
   wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4,
                                                 WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
+  // The window's size is in the pixels of a buffer drawn at its scale.
+  if (window.BufferScale() > 1) {
+    wl_surface_set_buffer_scale(window.Surface(), window.BufferScale());
+  }
   wl_surface_attach(window.Surface(), buffer, 0, 0);
   wl_surface_damage_buffer(window.Surface(), 0, 0, size.width, size.height);
   wl_surface_commit(window.Surface());
