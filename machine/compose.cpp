@@ -55,4 +55,17 @@ void ComposeFrame(const Graphics& graphics, const TextLayer& text, uint8_t* out)
   }
 }
 
+bool GlyphsToCome(const TextLayer& text) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const TextCell& cell = text.At(row, column);
+      if (cell.kind == CellKind::kLead &&
+          DoubleByteGlyphToCome(cell.code, text.At(row, column + 1).code)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace machine

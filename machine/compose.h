@@ -15,5 +15,7 @@ constexpr int kTextPaletteBase = 16;
 constexpr int kPaletteSize = 24;
 extern const std::array<uint32_t, kPaletteSize> kPaletteRgb;
 void ComposeFrame(const Graphics& graphics, const TextLayer& text, uint8_t* out);
+// Whether the text layer shows a character whose glyph is yet to come (DoubleByteGlyphToCome).
+bool GlyphsToCome(const TextLayer& text);
 
 }  // namespace machine

@@ -1,9 +1,18 @@
 // Lookups into the generated font tables, and the Shift JIS to UTF-8 conversion for the console.
 #include "machine/font.h"
 
+#include <cstddef>
+
 #include "machine/font_tables.h"
 
 namespace machine {
+
+namespace {
+
+// The whole double-byte table, once a build that held only part of it has been handed it.
+const uint8_t* gDoubleGlyphs = nullptr;
+
+}  // namespace
 
 const uint8_t* SingleByteGlyph(uint8_t code) {
   return font_tables::kSingleGlyphs[code];
@@ -14,7 +23,18 @@ const uint8_t* DoubleByteGlyph(uint8_t lead, uint8_t trail) {
   if (slot < 0 || font_tables::kDoubleUnicode[slot] == 0) {
     return nullptr;
   }
-  return font_tables::kDoubleGlyphs[slot];
+  return gDoubleGlyphs != nullptr ? gDoubleGlyphs + ptrdiff_t{slot} * 32
+                                  : font_tables::kDoubleGlyphs[slot];
+}
+
+bool DoubleByteGlyphToCome(uint8_t lead, uint8_t trail) {
+  const int slot = DoubleByteSlot(lead, trail);
+  return gDoubleGlyphs == nullptr && slot >= 0 && font_tables::kDoubleUnicode[slot] != 0 &&
+         (font_tables::kDoubleGlyphsHeld[slot / 8] & (1 << (slot % 8))) == 0;
+}
+
+void TakeDoubleByteGlyphs(const uint8_t* table) {
+  gDoubleGlyphs = table;
 }
 
 char32_t SingleByteToUnicode(uint8_t code) {

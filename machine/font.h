@@ -14,6 +14,14 @@ const uint8_t* SingleByteGlyph(uint8_t code);
 // 16 rows of two bytes (left byte first), or nullptr where the code holds no character.
 const uint8_t* DoubleByteGlyph(uint8_t lead, uint8_t trail);
 
+// A build may carry only some of the double-byte glyphs and be handed the whole table later: the
+// page does, fetching it after its first frame. Until then a code whose glyph is yet to come is
+// one a frame cannot show.
+bool DoubleByteGlyphToCome(uint8_t lead, uint8_t trail);
+// The whole table, kLeadCount * kTrailCount glyphs of 32 bytes in DoubleByteSlot's order. The
+// caller keeps it for as long as the program runs.
+void TakeDoubleByteGlyphs(const uint8_t* table);
+
 // 0 where the code holds no character.
 char32_t SingleByteToUnicode(uint8_t code);
 char32_t DoubleByteToUnicode(uint8_t lead, uint8_t trail);

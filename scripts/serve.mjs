@@ -22,6 +22,7 @@ const kTypes = {
   '.mjs': 'text/javascript; charset=utf-8',
   // Browsers compile a module while it downloads only when it comes as this type.
   '.wasm': 'application/wasm',
+  '.bin': 'application/octet-stream',
   '.css': 'text/css; charset=utf-8',
   '.json': 'application/json',
   '.webmanifest': 'application/manifest+json',
@@ -31,11 +32,11 @@ const kTypes = {
   '.ico': 'image/x-icon',
 };
 // PNGs are compressed already.
-const kCompressible = new Set(['.html', '.js', '.mjs', '.wasm', '.css', '.json', '.webmanifest',
-                               '.txt', '.svg', '.ico']);
-// The build names the script and the program by a hash of their content: a name never changes
-// what it holds.
-const kImmutable = /\.[0-9a-f]{16}\.(js|wasm)$/;
+const kCompressible = new Set(['.html', '.js', '.mjs', '.wasm', '.bin', '.css', '.json',
+                               '.webmanifest', '.txt', '.svg', '.ico']);
+// The build names the script, the program and its glyphs by a hash of their content: a name never
+// changes what it holds.
+const kImmutable = /\.[0-9a-f]{16}\.(js|wasm|bin)$/;
 
 const kGzip = promisify(gzip);
 const kBrotli = promisify(brotliCompress);

@@ -9,7 +9,8 @@
 // passes through one of these was made there, never in the game's own code. SDL, libdecor and
 // libwayland-client call the game's code (its threads, its listeners, the frame's configure), so
 // a leak of the game's own under them must still fail the run; none of their own allocations is
-// left over on the ways the checked journeys take.
+// left over on the ways the checked journeys take. `ctest -R leak_check` plants a leak under SDL's
+// thread and under libwayland-client's dispatch, and fails if this list hides either.
 #if defined(__SANITIZE_ADDRESS__)
 #define SLIDE_LEAK_CHECKED
 #elif defined(__has_feature)

@@ -191,6 +191,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
   // A puzzle left open must not keep the display awake, nor the computer from sleeping: SDL would
   // hold the screen saver off for as long as its video runs.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Nor may it keep the whole system's timer at 1 ms, at a cost to every program's power, as SDL
+  // would on Windows for as long as it runs: the host's waits keep their own time (ConnectionOf).
+  SDL_SetHint(SDL_HINT_TIMER_RESOLUTION, "0");
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ScreenDrivers().c_str());
   }

@@ -1,7 +1,8 @@
-// Windows: SDL opens the window and waits for its events itself, Windows chooses where a new
+// Windows: SDL opens the window, the host sleeps on the message queue, Windows chooses where a new
 // window goes, and there are no motion hints.
 #include <windows.h>
 
+#include "sdl/message_queue.h"
 #include "sdl/report.h"
 #include "sdl/window_system.h"
 
@@ -15,8 +16,10 @@ int StartVideo(const std::string& /*drivers*/, bool /*framebufferChosen*/,
   return SDL_Init(SDL_INIT_VIDEO);
 }
 
+// The host sleeps on the message queue with a timer of its own, since SDL's wait wakes on time only
+// with the whole system's timer raised to 1 ms for as long as the game runs.
 std::unique_ptr<DisplayConnection> ConnectionOf(SDL_Window* /*window*/) {
-  return nullptr;
+  return MessageQueueConnection();
 }
 
 std::unique_ptr<MotionHints> MotionHintsOf(SDL_Window* /*window*/) {

@@ -1,13 +1,17 @@
 // fontgen: writes the machine's font tables from Unifont's hex file and the code page 932 mapping.
 //
-// Usage: fontgen unifont_jp.hex out.cpp
-// Runs at build time, so the program carries its font and needs no data files when it runs.
+// Usage: fontgen unifont_jp.hex out.cpp [table.bin CODE...]
+// Runs at build time, so the program carries its font and needs no data files when it runs. Given
+// table.bin, it writes the whole double-byte table there (32 bytes a slot, in slot order), and the
+// program carries only the glyphs of the codes given (hexadecimal Shift JIS, 8140 say): the page
+// fetches the rest once its first frame, which needs only those, is up.
 #include <iconv.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -103,9 +107,25 @@ void WriteBytes(std::ostream& out, const uint8_t* bytes, size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: fontgen unifont_jp.hex out.cpp\n";
+  if (argc < 3) {
+    std::cerr << "usage: fontgen unifont_jp.hex out.cpp [table.bin CODE...]\n";
     return 2;
+  }
+  constexpr int kSlots = machine::kLeadCount * machine::kTrailCount;
+  const bool split = argc > 3;
+  std::vector<bool> held(kSlots, !split);
+  for (int i = 4; i < argc; ++i) {
+    char* end = nullptr;
+    const unsigned long code = std::strtoul(argv[i], &end, 16);
+    const int slot = code > 0xFFFF || *end != '\0'
+                         ? -1
+                         : machine::DoubleByteSlot(static_cast<uint8_t>(code >> 8),
+                                                   static_cast<uint8_t>(code & 0xFF));
+    if (slot < 0) {
+      std::cerr << "fontgen: " << argv[i] << " is no double-byte Shift JIS code\n";
+      return 2;
+    }
+    held[slot] = true;
   }
   const std::optional<Glyphs> glyphs = ReadHex(argv[1]);
   if (!glyphs || glyphs->empty()) {
@@ -145,8 +165,8 @@ int main(int argc, char** argv) {
   }
   out << "};\n\n";
 
-  constexpr int kSlots = machine::kLeadCount * machine::kTrailCount;
   std::vector<char32_t> doubleUnicode(kSlots);
+  std::string table;
   out << "const uint8_t kDoubleGlyphs[" << kSlots << "][32] = {\n";
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
@@ -176,6 +196,10 @@ int main(int argc, char** argv) {
           }
         }
       }
+      table.append(glyph.begin(), glyph.end());
+      if (!held[slot]) {
+        glyph.fill(0);
+      }
       out << "/*" << std::hex << lead << trail << std::dec << "*/";
       WriteBytes(out, glyph.data(), glyph.size());
       out << ",\n";
@@ -185,7 +209,24 @@ int main(int argc, char** argv) {
   for (int slot = 0; slot < kSlots; ++slot) {
     out << static_cast<uint32_t>(doubleUnicode[slot]) << (slot % 16 == 15 ? ",\n" : ",");
   }
+  out << "};\n\nconst uint8_t kDoubleGlyphsHeld[" << (kSlots + 7) / 8 << "] = {";
+  for (int byte = 0; byte < (kSlots + 7) / 8; ++byte) {
+    int bits = 0;
+    for (int bit = 0; bit < 8 && byte * 8 + bit < kSlots; ++bit) {
+      bits |= held[byte * 8 + bit] ? 1 << bit : 0;
+    }
+    out << bits << (byte % 16 == 15 ? ",\n" : ",");
+  }
   out << "};\n\n}  // namespace machine::font_tables\n";
+
+  if (split) {
+    std::ofstream binary(argv[3], std::ios::binary);
+    binary.write(table.data(), static_cast<std::streamsize>(table.size()));
+    if (!binary) {
+      std::cerr << "fontgen: cannot write " << argv[3] << '\n';
+      return 1;
+    }
+  }
 
   std::ofstream file(argv[2]);
   file << out.str();

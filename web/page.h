@@ -27,6 +27,9 @@ void slide_page_place(int scale, int offsetX, int offsetY, int width, int height
 void slide_page_pointer_image(const uint8_t* rgba, int size);
 void slide_page_show_pointer(int shown);
 
+// Fetches the double-byte glyphs that the first frame did without now, unless already asked for.
+void slide_page_want_glyphs();
+
 // The seconds since local midnight at `moment`, in seconds since 1970 in universal time, or -1
 // when the calendar cannot place it.
 int slide_page_second_of_day(double moment);
@@ -59,4 +62,8 @@ int slide_web_key(const char* code, int shift, int ctrl, int alt, int numLock, i
 int slide_web_focus_lost();
 // Whether the page can be seen: a page in a tab behind another, or in a minimised window, is not.
 int slide_web_shown(int shown);
+// Where the page puts the whole double-byte glyph table of `bytes` bytes, or null when a table is
+// not that long; then, once it is there, hands it to the program.
+uint8_t* slide_web_glyph_table(int bytes);
+int slide_web_glyphs_in();
 }

@@ -34,6 +34,7 @@ mergeInto(LibraryManager.library, {
     painted: false,   // the first frame has reached the screen
     painting: false,  // the first frame has been drawn, and is on its way there
     afterPaint: [],   // what waits for it
+    glyphsAsked: false, // the double-byte glyphs the first frame did without have been asked for
     activated: false, // the user has clicked or typed on the page: it may sound from now on
     audio: null,
     audioFree: 0,     // when, on the audio clock, the last beep asked for has ended
@@ -214,6 +215,37 @@ mergeInto(LibraryManager.library, {
         SlidePage.measure();
       };
       query.addEventListener('change', changed);
+    },
+
+    // The double-byte glyphs the first screen does without, fetched once it shows (or sooner, when
+    // a frame wants them) and handed to the program, whose frames that need one of them wait until
+    // then. A fetch that fails is told at once, as the program's own would be.
+    fetchGlyphs: function() {
+      if (SlidePage.glyphsAsked) {
+        return;
+      }
+      SlidePage.glyphsAsked = true;
+      var name = Module['slideGlyphs'];
+      fetch(name, {credentials: 'same-origin'}).then(function(response) {
+        if (!response.ok) {
+          Module['slideTrouble']('missing', name + ': ' + response.status + ' ' +
+                                            response.statusText);
+          return;
+        }
+        return response.arrayBuffer().then(function(bytes) {
+          var table = _slide_web_glyph_table(bytes.byteLength);
+          if (!table) {
+            Module['slideTrouble']('damaged', name + ' is damaged: ' + bytes.byteLength +
+                                              ' bytes');
+            return;
+          }
+          HEAPU8.set(new Uint8Array(bytes), table);
+          _slide_web_glyphs_in();
+          SlidePage.wakeUp();
+        });
+      }).catch(function(error) {
+        Module['slideTrouble']('offline', name + ': no answer from the server: ' + error);
+      });
     },
 
     // Runs `work` once the first frame has reached the screen: what can wait, waits for it.
@@ -410,6 +442,7 @@ mergeInto(LibraryManager.library, {
     SlidePage.whenPainted(function() {
       document.documentElement.classList.add('painted');
     });
+    SlidePage.whenPainted(SlidePage.fetchGlyphs);
     // Desynchronised, the canvas hands each frame to the display itself, where a drawn frame would
     // otherwise take the page through its whole rendering: for the clock's change once a second,
     // a third of a millisecond instead of nearly three.
@@ -601,6 +634,11 @@ mergeInto(LibraryManager.library, {
   slide_page_show_pointer: function(shown) {
     SlidePage.pointerShown = !!shown;
     SlidePage.applyPointer();
+  },
+
+  slide_page_want_glyphs__deps: ['$SlidePage'],
+  slide_page_want_glyphs: function() {
+    SlidePage.fetchGlyphs();
   },
 
   slide_page_second_of_day: function(moment) {

@@ -6,6 +6,7 @@
 
 #include "host/pixels.h"
 #include "host/pointer_image.h"
+#include "machine/compose.h"
 #include "machine/pointer_shape.h"
 #include "web/page.h"
 
@@ -60,6 +61,12 @@ void Video::PresentIfDue(machine::Machine& machine, Clock::time_point now) {
 void Video::PresentNow(machine::Machine& machine, Clock::time_point now) {
   if (!pacing_.Pending(machine.FrameVersion())) {
     return;
+  }
+  // The page hands the glyphs that come after the first frame in while the program waits here,
+  // and ends the wait. Input may end it sooner: it waits in the driver, as the frame does here.
+  while (machine::GlyphsToCome(machine.text)) {
+    slide_page_want_glyphs();
+    slide_page_wait(-1.0);
   }
   pacing_.Tried(now);
   pacing_.Presented(machine.FrameVersion());

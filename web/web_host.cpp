@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/bell_tone.h"
+#include "machine/font.h"
 #include "machine/machine.h"
 #include "web/input.h"
 #include "web/page.h"
@@ -32,6 +33,13 @@ struct Page {
 Page& ThePage() {
   static Page page;
   return page;
+}
+
+// Where the page puts the double-byte glyphs that come after the first frame: the whole table.
+using DoubleGlyphTable = uint8_t[machine::kLeadCount * machine::kTrailCount * 32];
+DoubleGlyphTable& DoubleGlyphs() {
+  static DoubleGlyphTable table;
+  return table;
 }
 
 // The page's own calendar: the C library's sets up its time zone tables at its first question,
@@ -168,5 +176,14 @@ EMSCRIPTEN_KEEPALIVE int slide_web_shown(int shown) {
 
 EMSCRIPTEN_KEEPALIVE int slide_web_focus_lost() {
   return host::web::ThePage().input.FocusLost() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE uint8_t* slide_web_glyph_table(int bytes) {
+  return bytes == sizeof(host::web::DoubleGlyphs()) ? host::web::DoubleGlyphs() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int slide_web_glyphs_in() {
+  machine::TakeDoubleByteGlyphs(host::web::DoubleGlyphs());
+  return 1;
 }
 }

@@ -390,8 +390,9 @@ export async function expectBoard(player, board, what) {
 
 // A fresh page of the game in a browser of its own, its first frame drawn. `scale` is the page's
 // device pixel ratio; `plain` hides what the page lays over the picture (plainPage).
+// `prepare` is given the page before it opens the game, to route its requests say.
 export async function openGame(t, { width = 1280, height = 800, scale = 1, plain = true,
-                                    context: options = {} } = {}) {
+                                    context: options = {}, prepare = null } = {}) {
   const { url, browser } = await startSite(t);
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale,
                                              ...options });
@@ -403,6 +404,7 @@ export async function openGame(t, { width = 1280, height = 800, scale = 1, plain
     await page.addInitScript(plainPage);
   }
   await page.addInitScript(countDraws);
+  await prepare?.(page);
   await page.goto(url);
   await page.waitForFunction(() => window.slideDraws > 0);
   player.url = url;

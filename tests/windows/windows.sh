@@ -1,7 +1,8 @@
 # slide.exe under wine, where Windows has ways of its own: the start screen against the memory
 # host's picture, F11 to fill the screen and back, Alt+F4, the place a new window opens at, a
-# display left free to sleep, and a start that fails, which a GUI program must show in a box since
-# its standard error goes nowhere a player looks.
+# display left free to sleep, the system's timer left at its own resolution, and a start that
+# fails, which a GUI program must show in a box since its standard error goes nowhere a player
+# looks.
 # CASE names the check; the fifth argument is the picture tool, the build machine's own.
 source "$(dirname "$0")/../e2e/harness.sh"
 PICTURE=${5:?the picture tool}
@@ -74,6 +75,27 @@ case $E2E_CASE in
         e2e_fail "the game asked Windows to keep the display on: SetThreadExecutionState($state)"
     done
     e2e_note "the display may sleep: execution states asked for: ${states:-none}"
+    ;;
+  timer-resolution)
+    # SDL would raise the whole system's timer to 1 ms for as long as its video runs, which costs
+    # every program's power; the game keeps its own time. wine's relay channel names each call
+    # into its libraries, winmm's timeBeginPeriod among them.
+    export WINEDEBUG=-all,+relay
+    e2e_start
+    sleep 2
+    e2e_press 262 120
+    e2e_release
+    e2e_expect_moving "the shuffle"
+    e2e_key Escape
+    e2e_key Escape
+    e2e_wait_for 30 "the game to end on Escape" eval '! e2e_running "$E2E_SLIDE_PID"'
+    E2E_SLIDE_PID=""
+    calls=$(grep -c ':Call ' "$E2E_ART/slide.stderr" || true)
+    ((calls > 0)) || e2e_fail "wine's relay channel traced no call of the game's"
+    if grep -m 3 ':Call winmm\.timeBeginPeriod' "$E2E_ART/slide.stderr" >&2; then
+      e2e_fail "the game raised the system's timer resolution"
+    fi
+    e2e_note "of $calls calls into wine's libraries, none raised the timer resolution"
     ;;
   startup-failure)
     e2e_start_display
