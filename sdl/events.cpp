@@ -33,6 +33,13 @@ void Events::HandleWindowEvent(machine::Machine& machine, const SDL_WindowEvent&
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       input_.FocusLost(machine);
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // On Wayland SDL has libdecor draw its decorations anew for the focus, and what it drew (the
+      // title bar's look, and at the first focus the input region of the border it lays over the
+      // window) shows only with the window's next frame: until then a click on the board would
+      // land on libdecor's border, and the game at rest may draw no frame for a long while.
+      video_.RedrawWhole();
       break;
     default:
       break;

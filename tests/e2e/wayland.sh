@@ -76,6 +76,27 @@ maximised_plays() {
   e2e_expect_board "a click on ($1,$2) in the maximised window"
 }
 
+# How many of weston's configures of the game's window the game has answered, and whether it has
+# committed the window's surface since the last answer: "ANSWERS COMMITTED", from the protocol log,
+# for the last window the game made.
+game_answers() {
+  local log=$E2E_ART/protocol.log client
+  client=$(awk '$5 == "rq" && $6 ~ /^xdg_toplevel@[0-9]+\.set_title\("SLIDE"\)$/ { print $4; exit }' "$log")
+  awk -v client="$client" '$4 != client || $5 != "rq" { next }
+    $6 ~ /\.get_xdg_surface\(/ { xdg = $8; sub(/,$/, "", xdg); surface = $9; sub(/\)$/, "", surface); answers = 0 }
+    index($6, xdg ".ack_configure(") == 1 { answers++; committed = 0 }
+    $6 == surface ".commit()" { committed = 1 }
+    END { print answers + 0, committed + 0 }' "$log"
+}
+
+# The game has answered more than $1 configures, and committed its surface after the last.
+answered_beyond() {
+  local answers committed
+  read -r answers committed <<<"$(game_answers)"
+  E2E_WHY="$answers configures answered, the surface committed after the last: $committed"
+  ((answers > $1 && committed == 1))
+}
+
 # How the game's threads spent SECONDS: "PERCENT WAKES", its share of a core and how often its
 # threads went to sleep and woke again.
 cost() {
@@ -241,6 +262,17 @@ case $E2E_CASE in
     # the accelerated framebuffer, and the game asks SDL for none.
     gl=$(awk '/libEGL|libGL/ { print $6 }' "/proc/$E2E_SLIDE_PID/maps" | sort -u)
     [[ -n $gl ]] || e2e_fail "no GL library is loaded: the window is not SDL's"
+    # Another window takes the focus while the game rests, and goes, giving it back. libdecor draws
+    # the decorations anew for each change, and weston takes what it drew with the window's next
+    # commit only (at the first focus, the input region of the border libdecor lays over the
+    # window: till then a click on the board is libdecor's), so the game commits after each answer.
+    read -r answers _ <<<"$(game_answers)"
+    weston-simple-shm >/dev/null 2>&1 &
+    OTHER_PID=$!
+    e2e_wait_for 10 "the game to answer the loss of the focus, and commit" answered_beyond "$answers"
+    read -r answers _ <<<"$(game_answers)"
+    e2e_stop "$OTHER_PID"
+    e2e_wait_for 10 "the game to answer the focus given back, and commit" answered_beyond "$answers"
     read -r x y <<<"$(e2e_cell_aim 4 3)"
     e2e_click "$x" "$y"
     e2e_board_slide 4 3
