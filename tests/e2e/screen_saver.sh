@@ -27,8 +27,9 @@ x11_saver() {
   e2e_note "the screen saver came on over the idle game, which then played on"
 }
 
-# Runs the game (the environment given first) until sway shows its window and a second more, and
-# counts in INHIBITORS the idle inhibitors it asked sway for meanwhile.
+# Runs the game (the environment given first) until sway shows its window and a second more, then
+# has it end as at a signal to end, cleanly, and counts in INHIBITORS the idle inhibitors it asked
+# sway for meanwhile.
 inhibitors_asked() {
   local name=$1 from
   shift
@@ -45,8 +46,8 @@ inhibitors_asked() {
   e2e_wait_for 20 "sway to show the game's window ($name)" shown
   sleep 1
   e2e_expect_running "a second after its window showed ($name)"
-  e2e_stop "$E2E_SLIDE_PID"
-  E2E_SLIDE_PID=""
+  kill -TERM "$E2E_SLIDE_PID"
+  e2e_expect_exit 10
   mv "$E2E_ART/slide.stdout" "$E2E_ART/$name.stdout"
   mv "$E2E_ART/slide.stderr" "$E2E_ART/$name.stderr"
   INHIBITORS=$(tail -n "+$from" "$E2E_ART/sway.log" | grep -c 'create_inhibitor(' || true)
@@ -62,9 +63,13 @@ wayland_saver() {
   own=$INHIBITORS
   grep -q 'global([0-9]*, "zwp_idle_inhibit_manager_v1"' "$E2E_ART/sway.log" ||
     e2e_fail "sway offered the game no idle-inhibit manager, so no inhibitor could be seen"
-  inhibitors_asked sdl-window LD_PRELOAD="$refuse"
+  # SDL's window draws through Mesa, whose start the leak checker's whole stack walks would keep
+  # from showing within the wait, and whose drivers, unloaded before the end, it could not name.
+  local sdl_checks=ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
+  inhibitors_asked sdl-window LD_PRELOAD="$refuse" "$sdl_checks"
   sdl=$INHIBITORS
-  inhibitors_asked sdl-window-kept-awake LD_PRELOAD="$refuse" SDL_VIDEO_ALLOW_SCREENSAVER=0
+  inhibitors_asked sdl-window-kept-awake LD_PRELOAD="$refuse" "$sdl_checks" \
+    SDL_VIDEO_ALLOW_SCREENSAVER=0
   kept=$INHIBITORS
   ((kept > 0)) || e2e_fail "SDL's window kept awake asked for no inhibitor: the check sees nothing"
   ((own == 0)) || e2e_fail "the game's own window asked for $own idle inhibitors"
