@@ -12,8 +12,8 @@ import { pathToFileURL } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { serve } from '../../scripts/serve.mjs';
-import { cellAim, colourAt, expectedLayout, findChromium, kChromiumFlags, kSite, launchBrowser, plainPage,
-         Player, readPicture } from './harness.mjs';
+import { cellAim, colourAt, expectedLayout, findChromium, kChromiumFlags, kEmblem, kSite, launchBrowser,
+         plainPage, Player, readPicture } from './harness.mjs';
 
 // A copy of the built site in a folder of its own, at games/slide/ below the served root.
 function siteCopy(t) {
@@ -226,6 +226,24 @@ test('installable, offline from a folder below the root, and a new build at the 
     const after = await player.cellsNow('offline-slid');
     return after[11] === before[15] && after[15] === before[11];
   }, 5);
+  // The glyphs the first frame did without come from the worker's keeping too: the File menu and
+  // the menu bar above it as the picture shows them.
+  const menu = readPicture('file-menu.png');
+  await player.press(kEmblem.x, kEmblem.y);
+  await player.move(40, 40);
+  await player.waitFor('the File menu offline', async () => {
+    const shot = await player.shot('offline-menu');
+    for (let y = 0; y < 2 * 90; ++y) {
+      for (let x = 0; x < 2 * 90; ++x) {
+        if (colourAt(shot, x, y) !== colourAt(menu, x, y)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }, 5);
+  await player.release();
+  assert.ok(await page.evaluate(() => document.getElementById('trouble').hidden), 'offline: a failure');
   await context.setOffline(false);
 
   // A second build: another page and another worker, with a cache of their own.
