@@ -156,4 +156,30 @@ void ToFittedPixels(const uint8_t* frame, ScreenRect area, const PixelPalette& p
   }
 }
 
+void ToWindowPixels(const uint8_t* frame, const Layout& layout, const WindowRect& part,
+                    const PixelPalette& palette, uint32_t bar, const PixelTarget& into) {
+  const int s = layout.scale;
+  const ScreenRect& area = layout.area;
+  auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(into.pixels + y * into.pitch); };
+  for (int y = 0; y < part.height;) {
+    const int sy = area.y0 + FloorDiv(part.y + y - layout.offsetY, s);
+    // The rows that show the same screen row, or one row of a bar.
+    const bool barRow = sy < area.y0 || sy >= area.y1;
+    const int rows =
+        barRow ? 1 : std::min(part.height, layout.offsetY + (sy - area.y0 + 1) * s - part.y) - y;
+    uint32_t* row = rowAt(y);
+    for (int x = 0; x < part.width;) {
+      const int sx = area.x0 + FloorDiv(part.x + x - layout.offsetX, s);
+      const int end = std::min(part.width, layout.offsetX + (sx - area.x0 + 1) * s - part.x);
+      const bool shown = !barRow && sx >= area.x0 && sx < area.x1;
+      std::fill(row + x, row + end, shown ? palette[frame[sy * machine::kScreenWidth + sx]] : bar);
+      x = end;
+    }
+    for (int copy = y + 1; copy < y + rows; ++copy) {
+      std::memcpy(rowAt(copy), row, static_cast<size_t>(part.width) * 4);
+    }
+    y += rows;
+  }
+}
+
 }  // namespace host

@@ -72,6 +72,13 @@ struct PixelTarget {
 void ToPixels(const uint8_t* frame, ScreenRect rect, const PixelPalette& palette, int scale,
               const PixelTarget& into);
 
+// Draws the window pixels `part` of a window laid out as `layout` has it, at a whole scale, into
+// `into`, the pixel at the top left of `part`: a part that starts or ends inside a screen pixel's
+// square draws the piece of it that lies within, and a part over the bars `bar`. What is drawn at
+// a window pixel is the screen pixel ScreenPointAt finds there.
+void ToWindowPixels(const uint8_t* frame, const Layout& layout, const WindowRect& part,
+                    const PixelPalette& palette, uint32_t bar, const PixelTarget& into);
+
 // Draws all of `area` of the composed frame into the whole of `into`, shrunk or stretched to its
 // size: each pixel the average of the screen pixels it covers, each of those weighted by how much
 // of it lies under the pixel, so that lines and text thinner than a pixel still show as shades.

@@ -83,32 +83,6 @@ void Damage(wl_surface* surface, const WindowRect& r, int scale) {
   }
 }
 
-// Draws the window's pixels `part`, laid out as `layout` has it (whole screen pixels), into `into`,
-// the pixel at the top left of `part`: screen pixels cut by its edges in part, the bars black.
-void DrawWindowPart(const uint8_t* frame, const Layout& layout, const WindowRect& part,
-                    const PixelPalette& palette, const PixelTarget& into) {
-  const int s = layout.scale;
-  auto rowAt = [&](int y) { return reinterpret_cast<uint32_t*>(into.pixels + y * into.pitch); };
-  for (int y = 0; y < part.height;) {
-    const int sy = FloorDiv(part.y + y - layout.offsetY, s);
-    // The rows that show the same screen row, or one row of a bar.
-    const bool bar = sy < 0 || sy >= machine::kScreenHeight;
-    const int rows = bar ? 1 : std::min(part.height, layout.offsetY + (sy + 1) * s - part.y) - y;
-    uint32_t* row = rowAt(y);
-    for (int x = 0; x < part.width;) {
-      const int sx = FloorDiv(part.x + x - layout.offsetX, s);
-      const int end = std::min(part.width, layout.offsetX + (sx + 1) * s - part.x);
-      const bool shown = !bar && sx >= 0 && sx < machine::kScreenWidth;
-      std::fill(row + x, row + end, shown ? palette[frame[sy * machine::kScreenWidth + sx]] : 0U);
-      x = end;
-    }
-    for (int copy = y + 1; copy < y + rows; ++copy) {
-      std::memcpy(rowAt(copy), row, static_cast<size_t>(part.width) * 4);
-    }
-    y += rows;
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<View> WaylandView::Make(const WaylandWindow& window) {
@@ -461,7 +435,7 @@ bool WaylandView::DrawPatch(Patch& patch, Buffer& buffer, const uint8_t* frame,
   }
   SDL_Surface* target = buffer.surface;
   auto* pixels = static_cast<uint8_t*>(target->pixels);
-  DrawWindowPart(frame, LayoutFor(size_.width, size_.height), part, kXrgb,
+  ToWindowPixels(frame, LayoutFor(size_.width, size_.height), part, kXrgb, 0,
                  {pixels + static_cast<ptrdiff_t>(part.y - at.y) * target->pitch +
                       static_cast<ptrdiff_t>(part.x - at.x) * 4,
                   target->pitch, part.width, part.height});

@@ -10,7 +10,8 @@
 // the size of a part of the screen that changed, with two buffers of that size taken in turn.
 // Changes near each other share a patch. Only when the patches would come to the size of a second
 // frame, or the whole window must be drawn again, does the window get a new buffer of its size,
-// which drops them all.
+// which drops them all. Every buffer is drawn in the output's pixels, at the window's buffer scale;
+// a patch lies on whole units of the compositor's, so its edges may cut a screen pixel's square.
 #pragma once
 
 #include <SDL.h>

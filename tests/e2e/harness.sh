@@ -315,7 +315,8 @@ e2e_pointer_parked() {
 # e2e_start_sway [CONFIG_LINE]...: sway, headless and with no input devices, a tiling compositor,
 # its IPC socket in $E2E_SWAY_SOCKET and its display at $E2E_SWAY_DIR/wayland-1. It will not run
 # as root: there it runs as nobody, in a folder of that user's that root's clients may still reach.
-# Where sway is not installed or cannot run, the journey ends with status 77, a skip.
+# Where sway is not installed or cannot run, the journey ends with status 77, a skip. With
+# E2E_SWAY_LOG_REQUESTS set, sway's log holds every request its clients make.
 e2e_start_sway() {
   if ! command -v sway >/dev/null 2>&1 || ! command -v swaymsg >/dev/null 2>&1; then
     e2e_note "sway is not installed (Debian package sway): this journey cannot run"
@@ -328,8 +329,11 @@ e2e_start_sway() {
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
   printf '%s\n' "$@" >"$E2E_SWAY_DIR/config"
-  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$E2E_SWAY_DIR" WLR_BACKENDS=headless \
-    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${as[@]}" sway -c "$E2E_SWAY_DIR/config" \
+  local debug=()
+  [[ -z ${E2E_SWAY_LOG_REQUESTS:-} ]] || debug=(WAYLAND_DEBUG=server)
+  env -u DISPLAY -u WAYLAND_DISPLAY "${debug[@]}" XDG_RUNTIME_DIR="$E2E_SWAY_DIR" \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${as[@]}" \
+    sway -c "$E2E_SWAY_DIR/config" \
     >"$E2E_ART/sway.log" 2>&1 &
   E2E_SWAY_PID=$!
   e2e_wait_for 20 "sway to take clients" e2e_sway_up

@@ -27,60 +27,20 @@ x11_saver() {
   e2e_note "the screen saver came on over the idle game, which then played on"
 }
 
-# sway logs every request its clients make (WAYLAND_DEBUG=server) in $SWAY_LOG. It will not run
-# as root: there it runs as nobody, in a folder of that user's that root's clients may still reach.
-SWAY_PID=""
-SWAY_DIR=""
-start_sway() {
-  if ! command -v sway >/dev/null 2>&1 || ! command -v swaymsg >/dev/null 2>&1; then
-    e2e_note "sway is not installed (Debian package sway): this journey cannot run"
-    exit 77
-  fi
-  SWAY_DIR=$(mktemp -d)
-  local as=()
-  if [[ $(id -u) -eq 0 ]]; then
-    chown nobody: "$SWAY_DIR"
-    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  fi
-  : >"$SWAY_DIR/config"
-  SWAY_LOG=$E2E_ART/sway.log
-  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$SWAY_DIR" WAYLAND_DEBUG=server \
-    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    "${as[@]}" sway -c "$SWAY_DIR/config" >"$SWAY_LOG" 2>&1 &
-  SWAY_PID=$!
-  sway_up() {
-    e2e_running "$SWAY_PID" || {
-      tail -n 5 "$SWAY_LOG" | sed 's/^/sway: /' >&2
-      e2e_note "sway ended at start: this journey cannot run here"
-      exit 77
-    }
-    SWAY_SOCKET=$(compgen -G "$SWAY_DIR/sway-ipc.*.sock") && [[ -S $SWAY_DIR/wayland-1 ]]
-  }
-  e2e_wait_for 20 "sway to take clients" sway_up
-}
-stop_sway() {
-  local status=$?
-  [[ -z $SWAY_PID ]] || e2e_stop "$SWAY_PID"
-  [[ -z $SWAY_DIR ]] || rm -rf "$SWAY_DIR"
-  (exit "$status")
-  e2e_cleanup
-}
-trap stop_sway EXIT
-
 # Runs the game (the environment given first) until sway shows its window and a second more, and
 # counts in INHIBITORS the idle inhibitors it asked sway for meanwhile.
 inhibitors_asked() {
   local name=$1 from
   shift
-  from=$(($(wc -l <"$SWAY_LOG") + 1))
+  from=$(($(wc -l <"$E2E_ART/sway.log") + 1))
   mkdir -p "$E2E_TMP/$name"
-  env -u DISPLAY XDG_RUNTIME_DIR="$E2E_TMP/$name" WAYLAND_DISPLAY="$SWAY_DIR/wayland-1" \
+  env -u DISPLAY XDG_RUNTIME_DIR="$E2E_TMP/$name" WAYLAND_DISPLAY="$E2E_SWAY_DIR/wayland-1" \
     DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent SDL_VIDEODRIVER=wayland "$@" "$E2E_SLIDE" \
     >"$E2E_ART/slide.stdout" 2>"$E2E_ART/slide.stderr" &
   E2E_SLIDE_PID=$!
   shown() {
     e2e_expect_running "before its window showed"
-    swaymsg -s "$SWAY_SOCKET" -t get_tree | grep -q '"name": "SLIDE"'
+    swaymsg -s "$E2E_SWAY_SOCKET" -t get_tree | grep -q '"name": "SLIDE"'
   }
   e2e_wait_for 20 "sway to show the game's window ($name)" shown
   sleep 1
@@ -89,18 +49,18 @@ inhibitors_asked() {
   E2E_SLIDE_PID=""
   mv "$E2E_ART/slide.stdout" "$E2E_ART/$name.stdout"
   mv "$E2E_ART/slide.stderr" "$E2E_ART/$name.stderr"
-  INHIBITORS=$(tail -n "+$from" "$SWAY_LOG" | grep -c 'create_inhibitor(' || true)
+  INHIBITORS=$(tail -n "+$from" "$E2E_ART/sway.log" | grep -c 'create_inhibitor(' || true)
 }
 
 wayland_saver() {
   local refuse=${1:?the library that refuses the own window}
-  start_sway
+  E2E_SWAY_LOG_REQUESTS=1 e2e_start_sway
   # The desktop's D-Bus screen saver, which SDL would ask first, is out of reach: only Wayland's
   # protocol is left to SDL.
   local own sdl kept
   inhibitors_asked own
   own=$INHIBITORS
-  grep -q 'global([0-9]*, "zwp_idle_inhibit_manager_v1"' "$SWAY_LOG" ||
+  grep -q 'global([0-9]*, "zwp_idle_inhibit_manager_v1"' "$E2E_ART/sway.log" ||
     e2e_fail "sway offered the game no idle-inhibit manager, so no inhibitor could be seen"
   inhibitors_asked sdl-window LD_PRELOAD="$refuse"
   sdl=$INHIBITORS

@@ -1,9 +1,10 @@
 // From the composed frame to a window's pixels: where a screen rectangle lies in a window, the
-// frame scaled by whole pixels and clipped, the frame fitted to a smaller picture, the palettes'
-// byte orders, and the frame's pacing.
+// frame scaled by whole pixels and clipped, a part of a window cut anywhere, the frame fitted to a
+// smaller picture, the palettes' byte orders, and the frame's pacing.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/pacing.h"
@@ -92,6 +93,64 @@ struct Canvas {
 
 std::vector<uint8_t> Frame(uint8_t index) {
   return std::vector<uint8_t>(machine::kScreenWidth * machine::kScreenHeight, index);
+}
+
+TEST(Pixels, AWindowPartShowsTheScreenPixelUnderEachOfItsPixels) {
+  // Given a frame whose neighbouring pixels all differ either way, when parts of windows laid out
+  // at a whole scale are drawn, parts that begin and end inside screen pixels' squares or lie over
+  // the bars, then each of their pixels is the screen pixel a click there lands on, or the bar,
+  // and nothing around the part changed.
+  std::vector<uint8_t> frame(machine::kScreenWidth * machine::kScreenHeight);
+  for (int y = 0; y < machine::kScreenHeight; ++y) {
+    for (int x = 0; x < machine::kScreenWidth; ++x) {
+      frame[y * machine::kScreenWidth + x] = static_cast<uint8_t>((x + 5 * y) % 16);
+    }
+  }
+  host::PixelPalette palette{};
+  for (int i = 0; i < machine::kPaletteSize; ++i) {
+    palette[i] = 0x100U + static_cast<uint32_t>(i);
+  }
+  constexpr uint32_t kBar = 0xBA;
+  struct Part {
+    int width;
+    int height;
+    WindowRect part;
+  };
+  const Part cases[] = {
+      // Scale 2, the screen a pixel in from the left and the top: the bars' first column and row,
+      // then squares cut in half; a part beginning in a square's second pixel; the last squares'
+      // halves with the bars right of and below them.
+      {1282, 802, {0, 0, 7, 5}},
+      {1282, 802, {640, 400, 5, 4}},
+      {1282, 802, {1276, 796, 6, 6}},
+      // Scale 3, a pixel in: parts that begin and end a pixel or two into squares.
+      {1923, 1203, {0, 0, 8, 8}},
+      {1923, 1203, {5, 2, 4, 7}},
+      {1923, 1203, {1918, 1198, 5, 5}},
+      // Scale 1 between bars an odd number of pixels wide, as a maximised window on 1366 x 768.
+      {1366, 720, {362, 158, 4, 4}},
+      {1366, 720, {1001, 558, 4, 4}},
+  };
+  for (const Part& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " part at " +
+                 std::to_string(c.part.x) + "," + std::to_string(c.part.y));
+    const host::Layout layout = host::LayoutFor(c.width, c.height);
+    ASSERT_FALSE(layout.Fitted());
+    Canvas canvas(c.part.width, c.part.height);
+    host::ToWindowPixels(frame.data(), layout, c.part, palette, kBar, canvas.Target());
+    for (int y = -kMargin; y < c.part.height + kMargin; ++y) {
+      for (int x = -kMargin; x < c.part.width + kMargin; ++x) {
+        uint32_t expected = kUntouched;
+        if (x >= 0 && y >= 0 && x < c.part.width && y < c.part.height) {
+          const host::ScreenPoint p = host::ScreenPointAt(layout, c.part.x + x, c.part.y + y);
+          const bool onScreen =
+              p.x >= 0 && p.y >= 0 && p.x < machine::kScreenWidth && p.y < machine::kScreenHeight;
+          expected = onScreen ? palette[frame[p.y * machine::kScreenWidth + p.x]] : kBar;
+        }
+        ASSERT_EQ(canvas.At(x, y), expected) << "at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Pixels, AFittedPictureOfOneColourIsThatColourToItsEdgesAndNoFurther) {
