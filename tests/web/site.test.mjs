@@ -49,6 +49,13 @@ const kFailures = [
   { what: 'slide.js damaged', spoil: (copy) => writeFileSync(copy.file(/^slide\..*\.js$/), '}{'),
     line: /^SLIDE could not start: part of it came damaged\. Reload the page; if that does not help, try another browser\.$/,
     detail: /\.js is damaged/ },
+  // The glyphs come after the first frame: a running page tells their trouble the same way.
+  { what: 'the glyphs missing', spoil: (copy) => rmSync(copy.file(/\.bin$/)),
+    line: /^SLIDE could not load: part of it is missing\. Reload the page, or try again later\.$/,
+    detail: /slide\..*\.bin: 404/ },
+  { what: 'the glyphs damaged', spoil: (copy) => writeFileSync(copy.file(/\.bin$/), 'not a font'),
+    line: /^SLIDE could not start: part of it came damaged\. Reload the page; if that does not help, try another browser\.$/,
+    detail: /\.bin is damaged/ },
   { what: 'no WebAssembly', init: () => { delete window.WebAssembly; },
     line: /^SLIDE cannot run in this browser\. Try another browser, or a newer version of this one\.$/,
     detail: /no WebAssembly/ },
