@@ -12,8 +12,8 @@ import { pathToFileURL } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { serve } from '../../scripts/serve.mjs';
-import { cellAim, colourAt, expectedLayout, findChromium, kChromiumFlags, kSite, launchBrowser, plainPage,
-         Player, readPicture } from './harness.mjs';
+import { cellAim, colourAt, expectedLayout, findChromium, kChromiumFlags, kEmblem, kSite, launchBrowser,
+         plainPage, Player, readPicture } from './harness.mjs';
 
 // A copy of the built site in a folder of its own, at games/slide/ below the served root.
 function siteCopy(t) {
@@ -49,6 +49,13 @@ const kFailures = [
   { what: 'slide.js damaged', spoil: (copy) => writeFileSync(copy.file(/^slide\..*\.js$/), '}{'),
     line: /^SLIDE could not start: part of it came damaged\. Reload the page; if that does not help, try another browser\.$/,
     detail: /\.js is damaged/ },
+  // The glyphs come after the first frame: a running page tells their trouble the same way.
+  { what: 'the glyphs missing', spoil: (copy) => rmSync(copy.file(/\.bin$/)),
+    line: /^SLIDE could not load: part of it is missing\. Reload the page, or try again later\.$/,
+    detail: /slide\..*\.bin: 404/ },
+  { what: 'the glyphs damaged', spoil: (copy) => writeFileSync(copy.file(/\.bin$/), 'not a font'),
+    line: /^SLIDE could not start: part of it came damaged\. Reload the page; if that does not help, try another browser\.$/,
+    detail: /\.bin is damaged/ },
   { what: 'no WebAssembly', init: () => { delete window.WebAssembly; },
     line: /^SLIDE cannot run in this browser\. Try another browser, or a newer version of this one\.$/,
     detail: /no WebAssembly/ },
@@ -226,6 +233,24 @@ test('installable, offline from a folder below the root, and a new build at the 
     const after = await player.cellsNow('offline-slid');
     return after[11] === before[15] && after[15] === before[11];
   }, 5);
+  // The glyphs the first frame did without come from the worker's keeping too: the File menu and
+  // the menu bar above it as the picture shows them.
+  const menu = readPicture('file-menu.png');
+  await player.press(kEmblem.x, kEmblem.y);
+  await player.move(40, 40);
+  await player.waitFor('the File menu offline', async () => {
+    const shot = await player.shot('offline-menu');
+    for (let y = 0; y < 2 * 90; ++y) {
+      for (let x = 0; x < 2 * 90; ++x) {
+        if (colourAt(shot, x, y) !== colourAt(menu, x, y)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }, 5);
+  await player.release();
+  assert.ok(await page.evaluate(() => document.getElementById('trouble').hidden), 'offline: a failure');
   await context.setOffline(false);
 
   // A second build: another page and another worker, with a cache of their own.
