@@ -398,8 +398,18 @@ bool WaylandView::ShowInPatch(const uint8_t* frame, ScreenRect changed) {
       free = &b;
     }
   }
-  bool shown = free != nullptr;
-  if (shown && *free == nullptr) {
+  if (free == nullptr) {
+    // Both its buffers are the compositor's: an earlier part of this change took the patch's
+    // free one. Failing here would leave that part uncommitted and the buffers held for good, so
+    // the whole frame goes in a window buffer of its own instead.
+    HidePatches(gone);
+    for (Patch& p : gone) {
+      dropped_.push_back(std::move(p));
+    }
+    return ShowInNewWindowBuffer(frame);
+  }
+  bool shown = true;
+  if (*free == nullptr) {
     *free = MakeBuffer(at.width, at.height, "slide-patches");
     if (*free != nullptr) {
       (*free)->stale = rect;
