@@ -53,6 +53,21 @@ arrow_shown() {
     grey == side * side - black - white))
 }
 
+# The pointer taken over the menu bar, where the game's arrow must show ('#' is its outline, 'o'
+# its fill), and then a click on (4,3) where the pointer is, which must slide that tile.
+arrow_then_click() {
+  e2e_move 400 0
+  e2e_wait_for 10 "weston to draw the pointer over the menu bar" pointer_drawn_at 400 0
+  ARROW_OUTLINE=43
+  ARROW_FILL=52
+  e2e_wait_for 10 "the game's arrow over the menu bar" arrow_shown
+  local x y
+  read -r x y <<<"$(e2e_cell_aim 4 3)"
+  e2e_click "$x" "$y"
+  e2e_board_slide 4 3
+  e2e_expect_board "$1"
+}
+
 # libdecor's maximise button, then the board kept between black bars, and a click on cell ($1, $2).
 # Its buttons stand 32 pixels apart at the right end of the title bar, the close button last.
 maximised_plays() {
@@ -201,17 +216,8 @@ case $E2E_CASE in
     if grep -q 'lock_pointer' "$E2E_ART/protocol.log"; then
       e2e_fail "the game asked weston to lock the pointer (see $E2E_ART/protocol.log)"
     fi
-    e2e_move 400 0
-    e2e_wait_for 10 "weston to draw the pointer over the menu bar" pointer_drawn_at 400 0
-    # The arrow as the driver draws it: '#' is outline, 'o' fill.
-    ARROW_OUTLINE=43
-    ARROW_FILL=52
-    e2e_wait_for 10 "the game's arrow over the menu bar" arrow_shown
     # The real pointer, not the place the game gave its driver at start, is where a click lands.
-    read -r x y <<<"$(e2e_cell_aim 4 3)"
-    e2e_click "$x" "$y"
-    e2e_board_slide 4 3
-    e2e_expect_board "a click on (4,3) after the first real motion"
+    arrow_then_click "a click on (4,3) after the first real motion"
     e2e_note "the pointer stays free, shows the game's arrow and clicks where it is"
     ;;
   move)
@@ -309,15 +315,7 @@ case $E2E_CASE in
     }
     e2e_wait_for 10 "the start screen, pixel for pixel" sharp
     # The arrow at the screen's scale, and a click where the pointer is, in the buffer's pixels.
-    e2e_move 400 0
-    e2e_wait_for 10 "weston to draw the pointer over the menu bar" pointer_drawn_at 400 0
-    ARROW_OUTLINE=43
-    ARROW_FILL=52
-    e2e_wait_for 10 "the game's arrow over the menu bar" arrow_shown
-    read -r x y <<<"$(e2e_cell_aim 4 3)"
-    e2e_click "$x" "$y"
-    e2e_board_slide 4 3
-    e2e_expect_board "a click on (4,3)"
+    arrow_then_click "a click on (4,3)"
     # Maximised on 1366 x 768, the screen lies an odd number of pixels from the left, where no
     # patch of whole units can start.
     maximised_plays 4 4
